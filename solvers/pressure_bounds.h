@@ -22,9 +22,7 @@
 
 #include "model/fluid_data.h"
 #include "model/state_terms.h"
-
-// Outcome of a comparison decided by the bounds.
-enum class Decided { no, yes, unknown };
+#include "solvers/certified/decided.h"
 
 // Z (or s + Z) for delta <= kLowDensity: 1 + c1 delta + c2 delta^2, the rest
 // bounded by tail delta^3 (see pressure_bounds.cpp, 9).
