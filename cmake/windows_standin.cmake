@@ -1,12 +1,12 @@
 # The Excel stand-in for Windows: Excel's side of the interface as
 # XLCALL32.DLL (Excel4 at ordinal 2, Excel4v at ordinal 3, and the
-# accessors of host/excel_state.h), placed beside quorvex.exe and the .xll
+# accessors of host/excel/excel_state.h), placed beside quorvex.exe and the .xll
 # so that the tool and the add-in both bind to this one copy.
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(QUORVEX_STANDIN_DEF ${PROJECT_SOURCE_DIR}/host/xlcall32.def)
+  set(QUORVEX_STANDIN_DEF ${PROJECT_SOURCE_DIR}/host/excel/xlcall32.def)
 else()
-  set(QUORVEX_STANDIN_DEF ${PROJECT_SOURCE_DIR}/host/xlcall32_32.def)
+  set(QUORVEX_STANDIN_DEF ${PROJECT_SOURCE_DIR}/host/excel/xlcall32_32.def)
 endif()
 
 # excel_objects: the object library of Excel's side; tool: the quorvex

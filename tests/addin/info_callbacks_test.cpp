@@ -4,8 +4,8 @@
 #include <string>
 
 #include "addin/callbacks.h"
-#include "host/excel_state.h"
-#include "tests/host/xloper_records.h"
+#include "host/excel/excel_state.h"
+#include "tests/host/excel/xloper_records.h"
 
 namespace {
 

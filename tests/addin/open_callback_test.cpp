@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "addin/callbacks.h"
-#include "host/excel_state.h"
+#include "host/excel/excel_state.h"
 #include "tests/addin/counting_heap.h"
 #include "tests/addin/fixture_tables.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/formula_reader.h"
+#include "host/loader/formula_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

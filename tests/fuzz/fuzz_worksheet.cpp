@@ -11,8 +11,8 @@
 #include <limits>
 #include <string>
 
-#include "host/addin_loader.h"
-#include "host/dynamic_library.h"
+#include "host/loader/addin_loader.h"
+#include "host/loader/dynamic_library.h"
 #include "model/evaluation_counts.h"
 #include "tests/fuzz/evaluation_bounds.h"
 
