@@ -9,9 +9,9 @@ else()
   set(QUORVEX_STANDIN_DEF ${PROJECT_SOURCE_DIR}/host/excel/xlcall32_32.def)
 endif()
 
-# excel_objects: the object library of Excel's side; tool: the quorvex
-# executable, which links against the DLL.
-function(quorvex_make_windows_standin excel_objects tool)
+# excel_objects: the object library of Excel's side. The DLL is the target
+# quorvex_xlcall32_dll, which the loader links against.
+function(quorvex_make_windows_standin excel_objects)
   add_library(quorvex_xlcall32_dll SHARED
     $<TARGET_OBJECTS:${excel_objects}>
     ${QUORVEX_STANDIN_DEF})
@@ -21,5 +21,4 @@ function(quorvex_make_windows_standin excel_objects tool)
     SUFFIX ".DLL"
     RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin
     LINK_DEPENDS ${QUORVEX_STANDIN_DEF})
-  target_link_libraries(${tool} PRIVATE quorvex_xlcall32_dll)
 endfunction()
