@@ -1,20 +1,9 @@
-// The messages shown when the add-in is added or removed in Excel's add-in
-// manager, naming the add-in and the date and time of its build.
+// The message of xlAutoAdd and xlAutoRemove (add_remove_callbacks.cpp): the
+// add-in's name, the event and the date and time of the build, as a counted
+// string.
 #include <cstdio>
 
-#include "addin/alert.h"
 #include "addin/callbacks.h"
-
-namespace {
-
-constexpr int kMessageBufferSize = 256;
-
-XLOPER g_addMessage = {};
-XLOPER g_addAlertType = {};
-XLOPER g_removeMessage = {};
-XLOPER g_removeAlertType = {};
-
-}  // namespace
 
 unsigned char* formatBuildMessage(char* buffer, int bufferSize, const char* event,
                                   const char* date, const char* time) {
@@ -38,18 +27,4 @@ unsigned char* formatBuildMessage(char* buffer, int bufferSize, const char* even
         buffer[0] = static_cast<char>(length);
     }
     return reinterpret_cast<unsigned char*>(buffer);
-}
-
-int QV_STDCALL xlAutoAdd(void) {
-    char message[kMessageBufferSize];
-    showAlert(formatBuildMessage(message, kMessageBufferSize, "Loaded!", __DATE__, __TIME__),
-              &g_addMessage, &g_addAlertType);
-    return 1;
-}
-
-int QV_STDCALL xlAutoRemove(void) {
-    char message[kMessageBufferSize];
-    showAlert(formatBuildMessage(message, kMessageBufferSize, "Removed!", __DATE__, __TIME__),
-              &g_removeMessage, &g_removeAlertType);
-    return 1;
 }

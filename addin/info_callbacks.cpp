@@ -22,10 +22,6 @@ XLOPER* valueError(XLOPER* answer) {
 
 }  // namespace
 
-int QV_STDCALL xlAutoClose(void) {
-    return 1;
-}
-
 XLOPER* QV_STDCALL xlAutoRegister(XLOPER*) {
     return valueError(&g_registerAnswer);
 }
