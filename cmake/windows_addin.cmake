@@ -30,6 +30,16 @@ add_library(quorvex_xlcall32 INTERFACE)
 add_dependencies(quorvex_xlcall32 quorvex_xlcall32_implib)
 target_link_libraries(quorvex_xlcall32 INTERFACE ${QUORVEX_XLCALL32_IMPLIB})
 
+# The version resource (VERSIONINFO) that Windows shows under the file's
+# Properties > Details, compiled by windres.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(QUORVEX_XLL_BITS 64)
+else()
+  set(QUORVEX_XLL_BITS 32)
+endif()
+set(QUORVEX_XLL_VERSION_RC ${PROJECT_BINARY_DIR}/addin/${QUORVEX_XLL_NAME}_version.rc)
+configure_file(${PROJECT_SOURCE_DIR}/addin/version.rc.in ${QUORVEX_XLL_VERSION_RC} @ONLY)
+
 # Makes target the .xll: our export list, the callback library by ordinal,
 # no lib prefix and the .xll suffix.
 function(quorvex_make_xll target)
@@ -38,7 +48,7 @@ function(quorvex_make_xll target)
     PREFIX ""
     SUFFIX ".xll"
     LINK_DEPENDS ${QUORVEX_XLL_DEF})
-  target_sources(${target} PRIVATE ${QUORVEX_XLL_DEF})
+  target_sources(${target} PRIVATE ${QUORVEX_XLL_DEF} ${QUORVEX_XLL_VERSION_RC})
   target_link_libraries(${target} PRIVATE quorvex_xlcall32)
   target_link_options(${target} PRIVATE -Wl,--no-undefined)
 endfunction()
