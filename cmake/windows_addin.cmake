@@ -17,11 +17,15 @@ if(NOT CMAKE_DLLTOOL)
 endif()
 
 # Import library for XLCALL32.DLL: Excel4 at ordinal 2, Excel4v at ordinal 3.
+# dlltool names its symbols after the output path, which the .xll keeps:
+# it is given a name without a directory, so that the .xll does not depend
+# on where it is built.
 set(QUORVEX_XLCALL32_IMPLIB ${PROJECT_BINARY_DIR}/addin/libxlcall32.a)
 add_custom_command(
   OUTPUT ${QUORVEX_XLCALL32_IMPLIB}
   COMMAND ${CMAKE_DLLTOOL} --input-def ${QUORVEX_XLCALL32_DEF}
-          --dllname XLCALL32.DLL --output-lib ${QUORVEX_XLCALL32_IMPLIB}
+          --dllname XLCALL32.DLL --output-lib libxlcall32.a
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/addin
   DEPENDS ${QUORVEX_XLCALL32_DEF}
   COMMENT "Import library for XLCALL32.DLL"
   VERBATIM)
