@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/cli/subcommands.h"
+#include "quorvex_version.h"
 
 namespace {
 
@@ -24,8 +25,17 @@ int main(int argc, char** argv) {
         writeUsage(std::cout);
         return 0;
     }
+    if (name == "--version") {
+        std::cout << "quorvex " << QUORVEX_VERSION << '\n';
+        return 0;
+    }
     for (const Subcommand& subcommand : subcommandList()) {
         if (name == subcommand.name) {
+            std::string first = argc > 2 ? argv[2] : "";
+            if (first == "--help" || first == "-h") {
+                std::cout << "usage: quorvex " << subcommand.name << ' ' << subcommand.usage << '\n';
+                return 0;
+            }
             CommandStreams io = {std::cin, std::cout, std::cerr};
             return subcommand.run(std::vector<std::string>(argv + 2, argv + argc), io);
         }

@@ -1,0 +1,45 @@
+# The Debian package of the command-line tool (CPack's DEB generator),
+# made by scripts/package from the "package" preset.
+#
+# The tool finds the add-in beside its own executable, following the
+# symbolic link it was started through: both live in lib/quorvex, and
+# bin/quorvex is a relative link to the tool.
+
+set(QUORVEX_PRIVATE_DIR lib/quorvex)
+install(TARGETS quorvex RUNTIME DESTINATION ${QUORVEX_PRIVATE_DIR})
+install(TARGETS quorvex_xll LIBRARY DESTINATION ${QUORVEX_PRIVATE_DIR})
+
+set(QUORVEX_TOOL_LINK ${PROJECT_BINARY_DIR}/package/quorvex)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+file(CREATE_LINK ../${QUORVEX_PRIVATE_DIR}/quorvex ${QUORVEX_TOOL_LINK} SYMBOLIC)
+install(FILES ${QUORVEX_TOOL_LINK} DESTINATION bin)
+
+# The manual page, compressed as Debian keeps them (no name or time stamp
+# in the gzip header).
+find_program(QUORVEX_GZIP gzip)
+if(QUORVEX_GZIP)
+  set(QUORVEX_MAN_PAGE ${PROJECT_BINARY_DIR}/package/quorvex.1.gz)
+  add_custom_command(
+    OUTPUT ${QUORVEX_MAN_PAGE}
+    COMMAND ${QUORVEX_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/docs/quorvex.1 > ${QUORVEX_MAN_PAGE}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/quorvex.1
+    COMMENT "Compressing the manual page")
+  add_custom_target(quorvex_man_page ALL DEPENDS ${QUORVEX_MAN_PAGE})
+  install(FILES ${QUORVEX_MAN_PAGE} DESTINATION share/man/man1)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quorvex)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Quorvex")
+set(CPACK_PACKAGE_CONTACT "Quorvex developers <quorvex@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Quorvex Equation of State: the Excel add-in's functions on the command line")
+set(CPACK_PACKAGE_DESCRIPTION
+    "The quorvex tool loads the native build of the Quorvex add-in as Excel would and evaluates its nineteen thermodynamic-property worksheet functions, in eight unit systems, prints property tables and writes the function reference.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+# The dependencies are those of the binaries, as dpkg-shlibdeps finds them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
