@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "host/addin_session.h"
+#include "host/call_fp_state.h"
 #include "host/excel_state.h"
 #include "host/formula_reader.h"
 #include "host/number_text.h"
@@ -48,6 +49,10 @@ int runEval(std::vector<std::string> args, CommandStreams& io) {
     std::string path;
     std::string error;
     if (!takeAddinOption(args, path, error)) {
+        io.err << "quorvex eval: " << error << '\n';
+        return 2;
+    }
+    if (!takeFpStateOption(args, error)) {
         io.err << "quorvex eval: " << error << '\n';
         return 2;
     }
