@@ -1,5 +1,6 @@
 #include "host/call_fp_state.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,15 +12,20 @@ namespace {
 bool g_chosen = false;
 CallFpState g_state = {};
 
-// Reads one value of at most 16 bits, in hexadecimal with 0x or decimal.
+// Reads one value of at most 16 bits: hexadecimal after 0x, else decimal.
 bool readRegisterValue(std::string_view text, uint32_t& value) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
     std::string digits(text);
-    if (digits.empty() || digits[0] == '-' || digits[0] == '+' || digits[0] == ' ') {
+    if (digits.empty() || !std::isxdigit(static_cast<unsigned char>(digits[0]))) {
         return false;
     }
     char* end = nullptr;
-    unsigned long long number = std::strtoull(digits.c_str(), &end, 0);
-    if (end == digits.c_str() || *end != '\0' || number > 0xFFFF) {
+    unsigned long long number = std::strtoull(digits.c_str(), &end, base);
+    if (*end != '\0' || number > 0xFFFF) {
         return false;
     }
     value = static_cast<uint32_t>(number);
@@ -134,9 +140,8 @@ CallFpFrame enterCallFpState() {
     // so that nothing of ours traps until the call.
     asm volatile("fnstenv %0" : "=m"(frame.ownX87Environment) : : "memory");
     asm volatile("fnclex" : : : "memory");
-    if (g_state.setsX87) {
-        writeX87Control(g_state.x87Control);
-    }
+    writeX87Control(g_state.setsX87 ? g_state.x87Control
+                                    : static_cast<uint16_t>(frame.ownX87Environment[0]));
     // MXCSR as given, or the stand-in's own with its flags cleared: either
     // way the call starts from flags it did not inherit by chance.
     frame.ownMxcsr = readMxcsr();

@@ -28,6 +28,9 @@ const StateText kStateTexts[] = {
     {"mxcsr=0x10000", false, {}},
     {"mxcsr=-1", false, {}},
     {"x87=0x7Fz", false, {}},
+    {"x87=0x", false, {}},
+    {"mxcsr=0x-1", false, {}},
+    {"mxcsr=1F80", false, {}},  // hexadecimal needs 0x
     {"x87=0x017F", false, {}},  // precision control 01 is reserved
     {"sse=0x1F80", false, {}},
     {"x87=0x027F,x87=0x037F", false, {}},
