@@ -102,23 +102,23 @@ void chooseCallFpState(bool chosen, const CallFpState& state) {
 
 bool takeFpStateOption(std::vector<std::string>& args, std::string& reason) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string spec;
+        std::string stateText;
         std::size_t taken = 1;
         if (args[i] == "--fpstate") {
             if (i + 1 == args.size()) {
                 reason = "--fpstate needs a state such as x87=0x027F,mxcsr=0x1F80";
                 return false;
             }
-            spec = args[i + 1];
+            stateText = args[i + 1];
             taken = 2;
         } else if (args[i].rfind("--fpstate=", 0) == 0) {
-            spec = args[i].substr(std::strlen("--fpstate="));
+            stateText = args[i].substr(std::strlen("--fpstate="));
         } else {
             continue;
         }
         CallFpState state;
-        if (!readCallFpState(spec, state, reason)) {
-            reason = "--fpstate " + spec + ": " + reason;
+        if (!readCallFpState(stateText, state, reason)) {
+            reason = "--fpstate " + stateText + ": " + reason;
             return false;
         }
         chooseCallFpState(true, state);

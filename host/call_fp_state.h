@@ -39,8 +39,8 @@ std::string textOfCallFpState(const CallFpState& state);
 // in the stand-in's own state without checks.
 void chooseCallFpState(bool chosen, const CallFpState& state);
 
-// Takes "--fpstate SPEC" (or "--fpstate=SPEC") out of args and chooses
-// that state. False, with a reason, when SPEC is missing or not a state.
+// Takes "--fpstate STATE" (or "--fpstate=STATE") out of args and chooses
+// that state. False, with a reason, when STATE is missing or not a state.
 bool takeFpStateOption(std::vector<std::string>& args, std::string& reason);
 
 // What one call is made inside of: the stand-in's own state and the state

@@ -75,21 +75,21 @@ def main(argv):
         return 1
 
     failed = False
-    for what, spec in STATES:
-        rc, lines, err = run(tool + ["eval", "--fpstate", spec], formulas)
+    for what, stateText in STATES:
+        rc, lines, err = run(tool + ["eval", "--fpstate", stateText], formulas)
         differing = [i for i in range(len(formulas))
                      if i >= len(lines) or lines[i] != reference[i]]
         if rc != 0 or len(lines) != len(formulas) or differing:
             failed = True
             print("FAIL %s (--fpstate %s): exit %d, %d of %d lines, %d differ"
-                  % (what, spec, rc, len(lines), len(formulas), len(differing)))
+                  % (what, stateText, rc, len(lines), len(formulas), len(differing)))
             for i in differing[:10]:
                 print("  %s: %s, in the tool's own state %s"
                       % (formulas[i], lines[i] if i < len(lines) else "(no line)", reference[i]))
             if err:
                 print("  stderr: " + err[-1500:].replace("\n", "\n  "))
         else:
-            print("ok   %s (--fpstate %s): %d results identical" % (what, spec, len(formulas)))
+            print("ok   %s (--fpstate %s): %d results identical" % (what, stateText, len(formulas)))
     return 1 if failed else 0
 
 

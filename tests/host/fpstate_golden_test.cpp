@@ -86,11 +86,11 @@ bool sameBits(double a, double b) {
 
 struct HostState {
     const char* what;
-    const char* spec;
+    const char* stateText;
 };
 
 void PrintTo(const HostState& state, std::ostream* os) {
-    *os << state.spec;
+    *os << state.stateText;
 }
 
 // The states of a host process seen to change results or kill it, then
@@ -115,7 +115,7 @@ TEST_P(GoldenUnderHostState, GivesTheGoldenBitsAndTheStateBack) {
     ASSERT_EQ(addin.openResult, 1);
     CallFpState state;
     std::string reason;
-    ASSERT_TRUE(readCallFpState(GetParam().spec, state, reason)) << reason;
+    ASSERT_TRUE(readCallFpState(GetParam().stateText, state, reason)) << reason;
     chooseCallFpState(true, state);
     ASSERT_GT(goldenLines().size(), 6000u);
     int mismatches = 0;
@@ -133,7 +133,7 @@ TEST_P(GoldenUnderHostState, GivesTheGoldenBitsAndTheStateBack) {
             }
         }
     }
-    EXPECT_EQ(mismatches, 0) << "under " << GetParam().what << " (" << GetParam().spec << ")";
+    EXPECT_EQ(mismatches, 0) << "under " << GetParam().what << " (" << GetParam().stateText << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(States, GoldenUnderHostState, testing::ValuesIn(kHostStates),
