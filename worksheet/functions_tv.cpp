@@ -1,11 +1,13 @@
 // Worksheet functions of temperature and volume.
 #include "model/model_state.h"
 #include "model/state_functions.h"
+#include "worksheet/fp_state.h"
 #include "worksheet/functions.h"
 #include "worksheet/result.h"
 #include "worksheet/units.h"
 
 XLOPER* QV_STDCALL PofTV(double T, double V, int32_t units) {
+    FloatingPointScope definedState;
     double t = fromUserT(T, units);
     double v = fromUserV(V, units);
     double Z = calcZofTV(t, v);
@@ -15,13 +17,16 @@ XLOPER* QV_STDCALL PofTV(double T, double V, int32_t units) {
 }
 
 XLOPER* QV_STDCALL HofTV(double T, double V, int32_t units) {
+    FloatingPointScope definedState;
     return toUserH(calcHofTV(fromUserT(T, units), fromUserV(V, units)), units);
 }
 
 XLOPER* QV_STDCALL SofTV(double T, double V, int32_t units) {
+    FloatingPointScope definedState;
     return toUserS(calcSofTV(fromUserT(T, units), fromUserV(V, units)), units);
 }
 
 XLOPER* QV_STDCALL ZofTV(double T, double V, int32_t units) {
+    FloatingPointScope definedState;
     return numResult(calcZofTV(fromUserT(T, units), fromUserV(V, units)));
 }

@@ -8,6 +8,7 @@
 #include "host/loader/formula_reader.h"
 #include "host/loader/number_text.h"
 #include "host/cli/subcommands.h"
+#include "host/loader/call_fp_state.h"
 
 namespace {
 
@@ -48,6 +49,10 @@ int runEval(std::vector<std::string> args, CommandStreams& io) {
     std::string path;
     std::string error;
     if (!takeAddinOption(args, path, error)) {
+        io.err << "quorvex eval: " << error << '\n';
+        return 2;
+    }
+    if (!takeFpStateOption(args, error)) {
         io.err << "quorvex eval: " << error << '\n';
         return 2;
     }

@@ -5,7 +5,7 @@
 namespace {
 
 const Subcommand kSubcommands[] = {
-    {"eval", "[--addin PATH] [FORMULA ...]", runEval},
+    {"eval", "[--addin PATH] [--fpstate x87=CW,mxcsr=CSR] [FORMULA ...]", runEval},
     {"functions", "[--addin PATH] [--format text|md]", runFunctions},
     // Tables, charts and the demonstration workbook (output_commands.h).
     {"table", "saturation|isobar --from X1 --to X2 --step DX [--units N] [--format csv|md|text] ...", runTable},

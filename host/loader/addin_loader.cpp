@@ -6,6 +6,7 @@
 
 #include "host/loader/dynamic_library.h"
 #include "host/excel/excel_state.h"
+#include "host/loader/call_fp_state.h"
 #include "worksheet/xloper.h"
 
 namespace {
@@ -178,12 +179,18 @@ bool callRegisteredFunction(const RegisteredFunction& function, std::span<const 
         }
     }
     XLOPER* result = nullptr;
+    const int32_t units = static_cast<int32_t>(arguments[expected - 1]);
+    CallFpFrame fpFrame = enterCallFpState();
     if (function.typeText == "RBJ") {
         auto call = reinterpret_cast<NumberInteger>(function.procedureAddress);
-        result = call(arguments[0], static_cast<int32_t>(arguments[1]));
+        result = call(arguments[0], units);
     } else {
         auto call = reinterpret_cast<NumberNumberInteger>(function.procedureAddress);
-        result = call(arguments[0], arguments[1], static_cast<int32_t>(arguments[2]));
+        result = call(arguments[0], arguments[1], units);
+    }
+    std::string fpChange;
+    if (!leaveCallFpState(fpFrame, fpChange)) {
+        return fail(value, "#VALUE!", reason, function.name + " changed the floating-point state: " + fpChange);
     }
     if (result == nullptr) {
         return fail(value, "#VALUE!", reason, function.name + " returned no record");

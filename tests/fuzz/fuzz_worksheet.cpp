@@ -1,7 +1,10 @@
 // Calls the worksheet functions of the loaded add-in, through the exports
-// that its registrations name, with arbitrary doubles and unit codes. A
-// call must answer a number, and must not cost more residual term vectors
-// than the bound derived for its function.
+// that its registrations name, with arbitrary doubles and unit codes, in a
+// floating-point state drawn from the input (x87 control word and MXCSR,
+// set by the stand-in before the call). A call must answer a number, must
+// give that state back exactly, must give the bits it gives in the
+// stand-in's own state, and must not cost more residual term vectors than
+// the bound derived for its function.
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +16,7 @@
 
 #include "host/loader/addin_loader.h"
 #include "host/loader/dynamic_library.h"
+#include "host/loader/call_fp_state.h"
 #include "model/evaluation_counts.h"
 #include "tests/fuzz/evaluation_bounds.h"
 
@@ -53,6 +57,15 @@ const double kSpecials[] = {
     2e17, 368, 0.5, 0.2, 130, -14.696,
 };
 
+// States of a host process that change results or trap when a function
+// computes under them: narrowed x87 precision, directed rounding,
+// flush-to-zero and denormals-are-zero, unmasked exceptions.
+const CallFpState kHostStates[] = {
+    {true, 0x007F, false, 0},      {true, 0x027F, false, 0},  {false, 0, true, 0xDFC0},
+    {true, 0x037A, true, 0x1D00},  {true, 0x047A, true, 0xBD40}, {true, 0x0E40, true, 0x6000},
+    {true, 0x027F, true, 0x1FBF},
+};
+
 struct Input {
     const uint8_t* data;
     size_t size;
@@ -70,6 +83,25 @@ struct Input {
         double x = 0;
         take(&x, sizeof x);
         return x;
+    }
+    // None (the stand-in's own state), one of kHostStates, or any x87
+    // control word with a defined precision control and any 16-bit MXCSR.
+    bool fpState(CallFpState& state) {
+        uint8_t how = 0;
+        take(&how, 1);
+        if (how == 0) return false;
+        if (how & 1) {
+            state = kHostStates[(how >> 1) % std::size(kHostStates)];
+            return true;
+        }
+        uint16_t control = 0x037F;
+        uint16_t mxcsr = 0x1F80;
+        take(&control, sizeof control);
+        take(&mxcsr, sizeof mxcsr);
+        control = (control & 0x0F3F) | 0x0040;
+        if ((control & 0x0300) == 0x0100) control &= ~0x0300;
+        state = {true, control, true, mxcsr};
+        return true;
     }
     int32_t units() {
         uint8_t how = 0;
@@ -122,17 +154,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t n = f.typeText.size() - 1;
     for (size_t i = 0; i + 1 < n; ++i) args[i] = in.number();
     args[n - 1] = in.units();
+    CallFpState state = {};
+    const bool changedState = in.fpState(state);
 
     *g_counts = EvaluationCounts{};
     CellValue value;
     std::string reason;
-    if (!callRegisteredFunction(f, {args, n}, value, reason)) fail("call refused", describe(f, args, n) + ": " + reason);
-    if (!value.isNumber) fail("not a number", describe(f, args, n) + " gave " + value.errorText);
+    chooseCallFpState(changedState, state);
+    const bool called = callRegisteredFunction(f, {args, n}, value, reason);
+    chooseCallFpState(false, {});
+    const std::string call = describe(f, args, n) + (changedState ? " under " + textOfCallFpState(state) : "");
+    if (!called) fail("call refused", call + ": " + reason);
+    if (!value.isNumber) fail("not a number", call + " gave " + value.errorText + ": " + reason);
     const uint64_t bound = evaluation_bounds::kBounds[which].vectors;
     if (g_counts->plainVectors > bound)
         fail("over its bound", describe(f, args, n) + " cost " + std::to_string(g_counts->plainVectors) +
                                    " vectors, bound " + std::to_string(bound));
     if (g_counts->plainVectors > g_costliest[which].vectors)
         g_costliest[which] = {g_counts->plainVectors, describe(f, args, n)};
+    if (changedState) {
+        CellValue own;
+        if (!callRegisteredFunction(f, {args, n}, own, reason) || !own.isNumber)
+            fail("not a number in the stand-in's own state", describe(f, args, n) + ": " + reason);
+        const bool same = std::isnan(own.number) ? std::isnan(value.number)
+                                                 : std::memcmp(&own.number, &value.number, sizeof(double)) == 0;
+        if (!same) {
+            char bits[80];
+            std::snprintf(bits, sizeof bits, "%a, in its own state %a", value.number, own.number);
+            fail("result depends on the floating-point state", call + " gave " + bits);
+        }
+    }
     return 0;
 }

@@ -1,23 +1,11 @@
-// The built add-in, loaded once into the test process (which provides
-// Excel4 and Excel4v from the stand-in), and an evaluator over it: the
+// An evaluator over the built add-in loaded into the test process: the
 // road by which the table, chart and workbook commands compute.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "host/outputs/addin_evaluator.h"
-#include "host/loader/addin_loader.h"
-#include "tests/host/tool_paths.h"
-
-inline const LoadedAddin& loadedAddin() {
-    static LoadedAddin addin = [] {
-        LoadedAddin a{};
-        std::string error;
-        if (!openAddin(kAddinPath, a, error)) ADD_FAILURE() << "cannot load " << kAddinPath << ": " << error;
-        return a;
-    }();
-    return addin;
-}
+#include "tests/host/loader/loaded_addin.h"
 
 inline const CellEvaluator& addinEvaluator() {
     static const CellEvaluator evaluate = evaluatorOf(loadedAddin());
