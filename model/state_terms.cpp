@@ -108,18 +108,29 @@ QV_UNFOLD void polynomialElements(const TemperatureTerms& tt, const double* p, d
     forEach<kPolynomialTerms>([&](auto i) { out[i] = polynomialElementAt<V, i>(tt, p); });
 }
 
+// x to the power n as powi forms it, by products from 1.0.
+template <int n>
+QV_UNFOLD double productPower(double x) {
+    if constexpr (n == 0) {
+        return 1.0;
+    } else {
+        return productPower<n - 1>(x) * x;
+    }
+}
+
+// a = powi(gamma, g) / d for every term of every series factor: (g * g) / 12,
+// and so on.
 SeriesCoefficients makeSeriesCoefficients() {
     SeriesCoefficients c = {};
     const double g = g_fluidData.gamma;
     c.gamma = g;
     c.twoGamma = 2 * g;
-    // a = powi(gamma, g) / d: (g * g) / 12, and so on.
-    for (int s = 0; s < kSeriesFactors; ++s) {
-        for (int j = 0; j < kSeriesFactor[s].count; ++j) {
-            const SeriesTerm& term = kSeriesFactor[s].term[j];
-            c.a[s][j] = powi(g, term.gammaPower) / term.divisor;
-        }
-    }
+    forEach<kSeriesFactors>([&](auto s) {
+        forEach<kSeriesFactor[s].count>([&](auto j) {
+            constexpr SeriesTerm term = kSeriesFactor[s].term[j];
+            c.a[s][j] = productPower<term.gammaPower>(g) / term.divisor;
+        });
+    });
     return c;
 }
 
