@@ -38,6 +38,16 @@ QV_UNFOLD double dividedByTr(double x, double Tr) {
     }
 }
 
+// x to the power n as powi forms it, by products from 1.0.
+template <int n>
+QV_UNFOLD double productPower(double x) {
+    if constexpr (n == 0) {
+        return 1.0;
+    } else {
+        return productPower<n - 1>(x) * x;
+    }
+}
+
 // powi(Tr, n) from the values of Tr alone.
 template <int n>
 QV_UNFOLD double trPower(const TemperatureTerms& tt) {
@@ -49,9 +59,7 @@ QV_UNFOLD double trPower(const TemperatureTerms& tt) {
     } else if constexpr (n == 0) {
         return 1.0;
     } else {
-        double r = tt.Tr;
-        for (int k = 1; k < n; ++k) r = r * tt.Tr;
-        return r;
+        return productPower<n>(tt.Tr);
     }
 }
 
@@ -106,16 +114,6 @@ QV_UNFOLD double polynomialElementAt(const TemperatureTerms& tt, const double* p
 template <ResidualVector V>
 QV_UNFOLD void polynomialElements(const TemperatureTerms& tt, const double* p, double* __restrict out) {
     forEach<kPolynomialTerms>([&](auto i) { out[i] = polynomialElementAt<V, i>(tt, p); });
-}
-
-// x to the power n as powi forms it, by products from 1.0.
-template <int n>
-QV_UNFOLD double productPower(double x) {
-    if constexpr (n == 0) {
-        return 1.0;
-    } else {
-        return productPower<n - 1>(x) * x;
-    }
 }
 
 // a = powi(gamma, g) / d for every term of every series factor: (g * g) / 12,

@@ -5,14 +5,17 @@
 // Tr = (T + 459.67) / TcR, delta = vc / v. The tables below say what each
 // term is; the product's term vectors (state_terms), the bounds' coefficient
 // algebra (solvers/pressure_bounds) and the tests' reference vectors all
-// read them, so a term is changed here and nowhere else. How each element of
-// a vector is evaluated from its entry, operation by operation, is written
-// beside the code that evaluates it; the rules are the same everywhere:
-//  - integer powers are products from 1.0 (or quotients for negative ones),
-//  - a term's integer factor multiplies first, its integer divisor divides
-//    next, and the divisions by Tr come last, one at a time; a factor equal
-//    to the divisor cancels (neither is applied),
-//  - the series factors are the finite sums listed, added in order.
+// read them, so a term is changed here and nowhere else. Every evaluation
+// forms an element from its entry in the same order of operations:
+//  - integer powers are products from 1.0 (quotients for negative ones),
+//  - a polynomial element (polynomialElement below) is its integer factor
+//    times Tr (for a power Tr^1) times the power of delta, negated if the
+//    factor is negative, divided by its integer divisor, then divided by Tr
+//    once for each negative power of Tr; a factor equal to the divisor
+//    cancels with it;
+//  - the series factors are the finite sums listed, added in order from the
+//    first term, and an exponential element is formed as its vector's rule
+//    says (state_terms.cpp, tests/common/reference_terms.cpp).
 #pragma once
 
 constexpr int kIdealTerms = 7;
