@@ -4,11 +4,10 @@
 // with Tr = (T + 459.67) / TcR and delta = vc / v. Each step is evaluated
 // in the order written; the order fixes the last bits of the results.
 //
-// The residual vectors come from state_terms, which forms the values shared
-// by several vectors of one state once; a function that needs several
-// vectors, or a value that two steps use (the dot product of t, ln Tr,
-// ln delta), forms each once. The results are those of the vector functions
-// of term_vectors.h combined step by step as written here.
+// The term vectors come from state_terms, which forms the values shared by
+// several vectors of one state once; a function that needs several vectors,
+// or a value that two steps use (the dot product of t, ln Tr, ln delta),
+// forms each once.
 #include "model/state_functions.h"
 
 #include <cmath>
@@ -17,7 +16,6 @@
 #include "model/fluid_data.h"
 #include "model/model_state.h"
 #include "model/state_terms.h"
-#include "model/term_vectors.h"
 
 namespace {
 
@@ -33,29 +31,6 @@ struct StateTerms {
 void stateTermsOf(double T, double v, StateTerms& s) {
     temperatureTermsOf(reducedTemperature(T), s.tt);
     densityTermsOf(s.tt, reducedDensity(v), s.d);
-}
-
-// idealTerms and idealTermsDTr of Tr, from its logarithm lnTr = log(Tr).
-void idealTermsFrom(const TemperatureTerms& tt, double lnTr, double out[kIdealTerms]) {
-    const double Tr = tt.Tr;
-    out[0] = 1.0;            // powi(Tr, 0)
-    out[1] = Tr;             // powi(Tr, 1)
-    out[2] = Tr * Tr;        // powi(Tr, 2)
-    out[3] = Tr * Tr * Tr;   // powi(Tr, 3)
-    out[4] = tt.invTr;       // 1.0 / Tr
-    out[5] = lnTr;
-    out[6] = Tr * lnTr;
-}
-
-void idealTermsDTrFrom(const TemperatureTerms& tt, double lnTr, double out[kIdealTerms]) {
-    const double Tr = tt.Tr;
-    out[0] = 0 * tt.invTr;   // 0 * powi(Tr, -1)
-    out[1] = 1 * 1.0;        // 1 * powi(Tr, 0)
-    out[2] = 2 * Tr;         // 2 * powi(Tr, 1)
-    out[3] = 3 * (Tr * Tr);  // 3 * powi(Tr, 2)
-    out[4] = -1.0 / Tr / Tr;
-    out[5] = tt.invTr;       // 1.0 / Tr
-    out[6] = lnTr + 1;
 }
 
 // Helmholtz energy from dot(coefResidual, t) and the ideal vector.
@@ -115,7 +90,7 @@ double calcAofTV(double T, double v) {
     StateTerms s;
     stateTermsOf(T, v, s);
     double I[kIdealTerms], t[kResidualTerms];
-    idealTermsFrom(s.tt, std::log(s.tt.Tr), I);
+    idealTermsOf(s.tt, std::log(s.tt.Tr), I);
     residualTermsOf(s.tt, s.d, t);
     double dotT = dot(coefResidual(), t, kResidualTerms);
     return helmholtzFrom(s.tt, s.d.delta, std::log(s.d.delta), dotT, I);
@@ -127,7 +102,7 @@ double calcSofTV(double T, double v) {
     StateTerms s;
     stateTermsOf(T, v, s);
     double ID[kIdealTerms], t[kResidualTerms], tTr[kResidualTerms];
-    idealTermsDTrFrom(s.tt, std::log(s.tt.Tr), ID);
+    idealTermsDTrOf(s.tt, std::log(s.tt.Tr), ID);
     residualTermsOf(s.tt, s.d, t);
     residualTermsDTrOf(s.tt, s.d, tTr);
     double dotT = dot(coefResidual(), t, kResidualTerms);
@@ -140,7 +115,7 @@ double calcGofTV(double T, double v) {
     StateTerms s;
     stateTermsOf(T, v, s);
     double I[kIdealTerms], t[kResidualTerms], tD[kResidualTerms];
-    idealTermsFrom(s.tt, std::log(s.tt.Tr), I);
+    idealTermsOf(s.tt, std::log(s.tt.Tr), I);
     residualTermsOf(s.tt, s.d, t);
     residualTermsDDeltaOf(s.tt, s.d, tD);
     double Z = compressibilityOfTerms(s.d.delta, t, tD);
@@ -158,8 +133,8 @@ double calcHofTV(double T, double v) {
     const double lnDelta = std::log(s.d.delta);
     double I[kIdealTerms], ID[kIdealTerms];
     double t[kResidualTerms], tD[kResidualTerms], tTr[kResidualTerms];
-    idealTermsFrom(s.tt, lnTr, I);
-    idealTermsDTrFrom(s.tt, lnTr, ID);
+    idealTermsOf(s.tt, lnTr, I);
+    idealTermsDTrOf(s.tt, lnTr, ID);
     residualTermsOf(s.tt, s.d, t);
     residualTermsDDeltaOf(s.tt, s.d, tD);
     residualTermsDTrOf(s.tt, s.d, tTr);

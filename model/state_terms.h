@@ -1,38 +1,53 @@
 // The residual term vectors of one state, computed together.
 //
-// residualTerms, residualTermsDDelta, residualTermsDDelta2 and
-// residualTermsDTr each form E = exp(-(gamma delta) delta), the powers of
-// delta, the series factors and the quotients E / Tr^q on their own. When
-// several vectors are wanted at the same (Tr, delta), and many states at the
-// same Tr, these shared values are formed here once: the values that depend
-// on Tr alone once per temperature (TemperatureTerms), those of delta once per
-// state (DensityTerms), and each vector from them. Every element is the same
-// expression, with the same operands in the same order, as in the vector
-// functions of term_vectors.cpp, so the vectors are the same to the last bit;
-// only repeated evaluations of one subexpression are shared.
+// The vectors t, t' (by delta), t'' (twice by delta) and tTr (by Tr) are
+// formed from the terms of model/term_structure.h. When several vectors are
+// wanted at the same (Tr, delta), and many states at the same Tr, the values
+// they share are formed once: those of Tr alone once per temperature
+// (TemperatureTerms), those of delta once per state (DensityTerms), and each
+// vector from them. Sharing a value changes no operation, operand or order:
+// x / Tr / Tr / Tr is (x / Tr / Tr) / Tr, whichever element formed the first
+// quotient.
 #pragma once
 
-#include "model/term_vectors.h"
+#include "model/powers_and_sums.h"
+#include "model/term_structure.h"
+
+// The polynomial elements of t, t' and t'' that depend on Tr alone (and are
+// not constants) are formed once per temperature; trOnlySlot numbers them.
+constexpr bool isTrOnlyElement(ResidualVector v, int i) {
+    const PolynomialElement e = polynomialElement(v, kPolynomialTerm[i]);
+    return v != ResidualVector::dTr && e.factor != 0 && e.deltaPower == 0 && e.trHalves != 0;
+}
+
+constexpr int trOnlySlot(ResidualVector v, int i) {
+    const ResidualVector order[3] = {ResidualVector::value, ResidualVector::dDelta, ResidualVector::dDelta2};
+    int slot = 0;
+    for (ResidualVector w : order) {
+        for (int j = 0; j < kPolynomialTerms; ++j) {
+            if (w == v && j == i) return slot;
+            if (isTrOnlyElement(w, j)) ++slot;
+        }
+    }
+    return slot;
+}
+
+constexpr int kTrOnlyElements = trOnlySlot(ResidualVector::dTr, 0);
 
 // Values of the term vectors that depend on Tr alone.
 struct TemperatureTerms {
     double Tr;
-    double sqrtTr;           // t1 = sqrt(Tr)
-    double invTr;            // t3 = 1.0 / Tr
-    double invTr2;           // t4 = 1.0 / Tr / Tr
-    double halfTr;           // t'5 = Tr / 2
-    double halfOverTr;       // t'7 = 1.0 / 2 / Tr
-    double halfOverTr2;      // t'8 = 1.0 / 2 / Tr / Tr
-    double twoTr;            // 2 * Tr, the first product of t'9
-    double twoTrOverThree;   // t''9 = 2 * Tr / 3
-    double twoThirdsOverTr;  // t''11 = 2.0 / 3 / Tr
+    double sqrtTr;                   // sqrt(Tr)
+    double invTr;                    // 1.0 / Tr
+    double invTr2;                   // 1.0 / Tr / Tr
+    double trOnly[kTrOnlyElements];  // the elements numbered by trOnlySlot
 };
 
 // Constants of the exponential terms, formed from gamma once per process.
 struct SeriesCoefficients {
     double gamma;     // constant of the density factor
     double twoGamma;  // 2 * gamma
-    double a[5][5];   // coefficients of the series factors sigma1..sigma5
+    double a[kSeriesFactors][kSeriesMaxTerms];  // a[s][j] = powi(gamma, g) / d of term j of sigma_s
 };
 
 const SeriesCoefficients& seriesCoefficients();
@@ -40,23 +55,24 @@ const SeriesCoefficients& seriesCoefficients();
 // Values of the term vectors that depend on delta (and on Tr through E / Tr^q).
 struct DensityTerms {
     double delta;
-    double p[12];     // p[n] = powi(delta, n), n = 0..11
-    double E;         // exp(-(gamma delta) delta)
-    double e2;        // E / Tr / Tr
-    double e3;        // E / Tr / Tr / Tr
-    double e4;        // E / Tr / Tr / Tr / Tr
-    double sigma[5];  // the series factors sigma1..sigma5
+    double p[kDeltaPowers];                // p[n] = powi(delta, n)
+    double E;                              // exp(-(gamma delta) delta)
+    double eOverTr[kMaxExpTrPower + 1];    // E / Tr / ... / Tr, q divisions (the q of the terms)
+    double sigma[kSeriesFactors];          // the series factors sigma1..sigma5
 };
 
 void temperatureTermsOf(double Tr, TemperatureTerms& out);
 void densityTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& out);
 
-// The vectors of residualTerms, residualTermsDDelta, residualTermsDDelta2
-// and residualTermsDTr at (tt.Tr, d.delta).
+// The vectors t, t', t'' and tTr at (tt.Tr, d.delta).
 void residualTermsOf(const TemperatureTerms& tt, const DensityTerms& d, double out[kResidualTerms]);
 void residualTermsDDeltaOf(const TemperatureTerms& tt, const DensityTerms& d, double out[kResidualTerms]);
 void residualTermsDDelta2Of(const TemperatureTerms& tt, const DensityTerms& d, double out[kResidualTerms]);
 void residualTermsDTrOf(const TemperatureTerms& tt, const DensityTerms& d, double out[kResidualTerms]);
+
+// The ideal-gas vectors I and dI/dTr at tt.Tr, from lnTr = log(Tr).
+void idealTermsOf(const TemperatureTerms& tt, double lnTr, double out[kIdealTerms]);
+void idealTermsDTrOf(const TemperatureTerms& tt, double lnTr, double out[kIdealTerms]);
 
 // Z = dot(coefResidual, w) + 1 with w_i = (delta t'_i + t_i) delta.
 double compressibilityOfTerms(double delta, const double t[kResidualTerms], const double tD[kResidualTerms]);

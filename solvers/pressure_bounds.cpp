@@ -113,13 +113,17 @@ constexpr double kExpBound = 2e-15;       // |E - e4|, see 6
 constexpr double kSignMargin = 1e-250;    // see 8
 constexpr double kTaylorLimit = 0.0009765625;  // 2^-10
 
-// Exponent q of the divisor Tr^q of the exponential terms 19..28, and the
-// series factor (0..4) of each.
-constexpr int kPowerTr[10] = {2, 3, 2, 4, 2, 3, 2, 4, 2, 3};
-constexpr int kSeries[10] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4};
-// Powers n of the terms a delta^n of each series factor.
-constexpr int kSeriesCount[5] = {5, 4, 3, 2, 1};
-constexpr int kSeriesPower[5][5] = {{1, 3, 5, 7, 9}, {3, 5, 7, 9}, {5, 7, 9}, {7, 9}, {9}};
+// The forms hold Z - 1 up to delta^8 and E's polynomial up to delta^14:
+// every term's contributions must land inside them.
+constexpr bool termsFitTheForms() {
+    for (const PolynomialTerm& t : kPolynomialTerm)
+        if (t.deltaPower + 1 > 8) return false;
+    for (const SeriesFactor& f : kSeriesFactor)
+        for (int j = 0; j < f.count; ++j)
+            if ((f.term[j].deltaPower + 5) / 2 > 7) return false;
+    return true;
+}
+static_assert(termsFitTheForms(), "a term lies outside the bounds' forms");
 
 void addTo(double* coef, double* abs, int index, double value) {
     coef[index] = coef[index] + value;
@@ -140,23 +144,18 @@ void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out)
     if (!out.usable) return;
     const double* c = coefResidual();
 
-    // Polynomial terms: t_i = g_i(Tr) delta^k. Then w_i = (delta t'_i + t_i) delta
-    // = (k + 1) g_i delta^(k+1) and u_i = (k + 1)^2 g_i delta^(k+1), so Z gets
-    // c_i (k + 1) g_i and s + Z gets c_i (k + 1)(k + 2) g_i at delta^(k+1).
-    struct PolyTerm {
-        int k;
-        double g;
-    };
-    const PolyTerm poly[19] = {
-        {0, Tr},           {0, tt.sqrtTr},       {0, 1.0},           {0, 1.0 / Tr},
-        {0, 1.0 / Tr / Tr}, {1, Tr / 2},          {1, 0.5},           {1, 0.5 / Tr},
-        {1, 0.5 / Tr / Tr}, {2, Tr / 3},          {2, 1.0 / 3},       {2, 1.0 / 3 / Tr},
-        {3, 0.25},          {4, 1.0 / 5 / Tr},    {4, 1.0 / 5 / Tr / Tr}, {5, 1.0 / 6 / Tr},
-        {6, 1.0 / 7 / Tr},  {6, 1.0 / 7 / Tr / Tr}, {7, 1.0 / 8 / Tr / Tr},
-    };
-    for (int i = 0; i < 19; ++i) {
-        const int k = poly[i].k;
-        const double cg = c[i] * poly[i].g;
+    // Polynomial terms (model/term_structure.h): t_i = g_i(Tr) delta^k with
+    // g_i = Tr^m / (k + 1), formed as (Tr, sqrt(Tr) or 1.0) / (k + 1) / Tr / ... / Tr.
+    // Then w_i = (delta t'_i + t_i) delta = (k + 1) g_i delta^(k+1) and
+    // u_i = (k + 1)^2 g_i delta^(k+1), so Z gets c_i (k + 1) g_i and s + Z gets
+    // c_i (k + 1)(k + 2) g_i at delta^(k+1).
+    for (int i = 0; i < kPolynomialTerms; ++i) {
+        const PolynomialTerm& term = kPolynomialTerm[i];
+        const int k = term.deltaPower;
+        double g = term.trHalves == 2 ? Tr : term.trHalves == 1 ? tt.sqrtTr : 1.0;
+        g = g / (k + 1);
+        for (int q = 0; q < -term.trHalves / 2; ++q) g = g / Tr;
+        const double cg = c[i] * g;
         addTo(out.B, out.Babs, k + 1, cg * (k + 1));
         addTo(out.Bs, out.Bsabs, k + 1, cg * ((k + 1) * (k + 2)));
     }
@@ -170,13 +169,14 @@ void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out)
     const SeriesCoefficients& sc = seriesCoefficients();
     const double g2 = sc.twoGamma;
     const double g2sq = g2 * g2;
-    for (int e = 0; e < 10; ++e) {
-        double f = c[19 + e];
-        for (int q = 0; q < kPowerTr[e]; ++q) f = f / Tr;
-        const int series = kSeries[e];
-        for (int j = 0; j < kSeriesCount[series]; ++j) {
-            const int n = kSeriesPower[series][j];
-            const double fa = f * sc.a[series][j];
+    for (int e = 0; e < kExponentialTerms; ++e) {
+        const ExponentialTerm& term = kExponentialTerm[e];
+        double f = c[kPolynomialTerms + e];
+        for (int q = 0; q < term.trPower; ++q) f = f / Tr;
+        const SeriesFactor& series = kSeriesFactor[term.series];
+        for (int j = 0; j < series.count; ++j) {
+            const int n = series.term[j].deltaPower;
+            const double fa = f * sc.a[term.series][j];
             addTo(out.H, out.Habs, (n + 1) / 2, fa * (n + 1));
             addTo(out.H, out.Habs, (n + 3) / 2, -(fa * g2));
             addTo(out.Hs, out.Hsabs, (n + 1) / 2, fa * ((n + 1) * (n + 2)));

@@ -22,8 +22,3 @@ inline ::testing::AssertionResult agreesToDigits(double actual, double reference
            << std::fabs(actual - reference) << ", more than " << allowed << " (" << digits
            << " significant digits)";
 }
-
-// Exact equality of two doubles, NaN equal to NaN.
-inline bool sameBits(double a, double b) {
-    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
-}

@@ -9,15 +9,11 @@
 #include <string>
 
 #include "golden_formula.h"
+#include "tests/common/test_support.h"
 
 namespace {
 
 std::string goldenPath(const char* file) { return std::string(QUORVEX_GOLDEN_DIR) + "/" + file; }
-
-bool sameBits(double a, double b) {
-    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // Checks every line of one file; returns the names of the functions seen.
 std::set<std::string> checkFile(const char* file) {

@@ -1,25 +1,21 @@
-// The residual vectors computed together (state_terms) must equal those of
-// the vector functions element by element, bit for bit, at every (Tr, delta):
-// inside the fluid's region, far outside it, and at zeros, negatives, NaN and
+// The product's term vectors (state_terms: residual vectors computed
+// together, the ideal-gas vectors from ln Tr) must equal the tests' reference
+// vectors element by element, bit for bit, at every (Tr, delta): inside the
+// fluid's region, far outside it, and at zeros, negatives, NaN and
 // infinities, where the operations' order decides which NaN or infinity comes
 // out.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "model/state_terms.h"
-#include "model/term_vectors.h"
+#include "tests/common/reference_terms.h"
+#include "tests/common/test_support.h"
 
 namespace {
-
-bool sameBits(double a, double b) {
-    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 using Plain = void (*)(double, double, double*);
 using Together = void (*)(const TemperatureTerms&, const DensityTerms&, double*);
@@ -31,10 +27,24 @@ struct VectorPair {
 };
 
 const VectorPair kVectors[] = {
-    {"t", residualTerms, residualTermsOf},
-    {"t'", residualTermsDDelta, residualTermsDDeltaOf},
-    {"t''", residualTermsDDelta2, residualTermsDDelta2Of},
-    {"tTr", residualTermsDTr, residualTermsDTrOf},
+    {"t", referenceResidualTerms, residualTermsOf},
+    {"t'", referenceResidualTermsDDelta, residualTermsDDeltaOf},
+    {"t''", referenceResidualTermsDDelta2, residualTermsDDelta2Of},
+    {"tTr", referenceResidualTermsDTr, residualTermsDTrOf},
+};
+
+using PlainIdeal = void (*)(double, double*);
+using ProductIdeal = void (*)(const TemperatureTerms&, double, double*);
+
+struct IdealPair {
+    const char* name;
+    PlainIdeal plain;
+    ProductIdeal product;
+};
+
+const IdealPair kIdealVectors[] = {
+    {"I", referenceIdealTerms, idealTermsOf},
+    {"dI/dTr", referenceIdealTermsDTr, idealTermsDTrOf},
 };
 
 // Returns the number of differing elements, reporting the first few.
@@ -54,10 +64,19 @@ int compareAt(double Tr, double delta) {
                               << a[i] << " vs " << b[i];
         }
     }
+    for (const IdealPair& v : kIdealVectors) {
+        double a[kIdealTerms], b[kIdealTerms];
+        v.plain(Tr, a);
+        v.product(tt, std::log(Tr), b);
+        for (int j = 0; j < kIdealTerms; ++j) {
+            if (!sameBits(a[j], b[j]) && ++differences <= 5)
+                ADD_FAILURE() << v.name << "[" << j << "] at Tr=" << Tr << ": " << a[j] << " vs " << b[j];
+        }
+    }
     return differences;
 }
 
-TEST(StateTerms, EqualThePlainVectorsOverTheFluidsRegion) {
+TEST(StateTerms, EqualTheReferenceVectorsOverTheFluidsRegion) {
     std::mt19937_64 rng(20261211);
     std::uniform_real_distribution<double> trs(0.37, 2.6), logDelta(std::log(1e-10), std::log(3.5));
     int differences = 0;
@@ -65,7 +84,7 @@ TEST(StateTerms, EqualThePlainVectorsOverTheFluidsRegion) {
     EXPECT_EQ(differences, 0);
 }
 
-TEST(StateTerms, EqualThePlainVectorsFarOutsideIt) {
+TEST(StateTerms, EqualTheReferenceVectorsFarOutsideIt) {
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> exponent(-320, 300), sign(-1, 1);
     int differences = 0;
@@ -77,7 +96,7 @@ TEST(StateTerms, EqualThePlainVectorsFarOutsideIt) {
     EXPECT_EQ(differences, 0);
 }
 
-TEST(StateTerms, EqualThePlainVectorsAtZerosAndNonFiniteArguments) {
+TEST(StateTerms, EqualTheReferenceVectorsAtZerosAndNonFiniteArguments) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<double> odd = {0.0, -0.0, 1.0, -1.0, 1e-310, -1e-310, 1e300, inf, -inf, nan};

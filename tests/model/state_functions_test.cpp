@@ -6,6 +6,7 @@
 
 #include "model/model_state.h"
 #include "tests/common/precision.h"
+#include "tests/common/test_support.h"
 
 namespace {
 
@@ -40,13 +41,36 @@ TEST(StateFunctions, ReferenceStates) {
     }
 }
 
+// The critical point (Tc, vc), where Tr and delta are exactly 1, as a
+// reference state: the model's values to ten digits, and what can be checked
+// apart from them. Z is Zc = Pc vc 144 / (R TcR) from the data set to twelve
+// digits, so the pressure is Pc; the isotherm is flat there and has its
+// inflection there (dP/dv and d2P/dv2 vanish against their scales Pc / vc and
+// Pc / vc^2); and S and P agree with the differences of A.
 TEST(StateFunctions, CriticalPoint) {
-    const double T = 335.588, v = 0.026398;
+    const double T = 335.588, v = 0.026398, Pc = 271.076;
+    ASSERT_EQ((T + 459.67) / model().TcR, 1.0);
     EXPECT_TRUE(agreesToDigits(calcZofTV(T, v), 0.264994898260, 12));
-    EXPECT_TRUE(agreesToDigits(pressure(T, v), 271.076, 6));
-    EXPECT_LT(std::fabs(calcDPDVofTV(T, v)), 1e-7);
-    EXPECT_TRUE(agreesToDigits(calcHofTV(T, v), 144.1382727, 10));
+    EXPECT_TRUE(agreesToDigits(pressure(T, v), Pc, 10));
+    EXPECT_TRUE(agreesToDigits(calcAofTV(T, v), -77.15098963, 10));
+    EXPECT_TRUE(agreesToDigits(calcGofTV(T, v), -75.82679899, 10));
     EXPECT_TRUE(agreesToDigits(calcSofTV(T, v), 0.2765958616, 10));
+    EXPECT_TRUE(agreesToDigits(calcHofTV(T, v), 144.1382727, 10));
+
+    EXPECT_LT(std::fabs(calcDPDVofTV(T, v)), 1e-10 * (Pc / v));
+    const double hv = v * 1e-4;
+    const double d2Pdv2 = (calcDPDVofTV(T, v + hv) - calcDPDVofTV(T, v - hv)) / (2 * hv);
+    EXPECT_LT(std::fabs(d2Pdv2), 1e-6 * (Pc / v / v));
+    // Away from the critical point the same difference is of the order of its scale.
+    const double vAway = 2 * v;
+    const double d2Away = (calcDPDVofTV(T, vAway + hv) - calcDPDVofTV(T, vAway - hv)) / (2 * hv);
+    EXPECT_GT(std::fabs(d2Away), 1e-3 * (Pc / v / v));
+
+    const double hT = 1e-3, hA = v * 1e-5;
+    const double S = -(calcAofTV(T + hT, v) - calcAofTV(T - hT, v)) / (2 * hT);
+    EXPECT_NEAR(calcSofTV(T, v), S, 1e-7 * std::fabs(S));
+    const double P = -(calcAofTV(T, v + hA) - calcAofTV(T, v - hA)) / (2 * hA) * 778.1692623 / 144;
+    EXPECT_NEAR(pressure(T, v), P, 1e-7 * P);
 }
 
 TEST(StateFunctions, LowestSaturatedLiquidIsTheZeroOfEnthalpyAndEntropy) {

@@ -10,15 +10,9 @@
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 #include "tests/common/precision.h"
+#include "tests/common/test_support.h"
 
 namespace {
-
-// The model state, derived on first use: each test may run in a process of
-// its own, before any other model call.
-const ModelState& model() {
-    ensureModel();
-    return g_modelState;
-}
 
 const double Tc = 335.588, Pc = 271.076, vc = 0.026398, Pt = 3.35695e-05;
 const double kInf = std::numeric_limits<double>::infinity();

@@ -7,15 +7,9 @@
 #include "model/fluid_data.h"
 #include "model/model_state.h"
 #include "tests/common/precision.h"
+#include "tests/common/test_support.h"
 
 namespace {
-
-// The model state, derived on first use: each test may run in a process of
-// its own, before any other model call.
-const ModelState& model() {
-    ensureModel();
-    return g_modelState;
-}
 
 const double Tt = -162.67, Tc = 335.588, Pt = 3.35695e-05, Pc = 271.076;
 const double vft = 0.0081296, vc = 0.026398;

@@ -9,15 +9,9 @@
 #include "model/state_functions.h"
 #include "solvers/saturation.h"
 #include "tests/common/precision.h"
+#include "tests/common/test_support.h"
 
 namespace {
-
-// The model state, derived on first use: each test may run in a process of
-// its own, before any other model call.
-const ModelState& model() {
-    ensureModel();
-    return g_modelState;
-}
 
 const double Tt = -162.67, Tc = 335.588, Pt = 3.35695e-05;
 const double vft = 0.0081296, vc = 0.026398;

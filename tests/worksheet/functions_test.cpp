@@ -7,6 +7,7 @@
 
 #include "model/state_functions.h"
 #include "tests/common/precision.h"
+#include "tests/common/test_support.h"
 #include "worksheet/result.h"
 
 namespace {

@@ -32,8 +32,8 @@ TEST(Units, CodesOutsideOneToSixAreUsCustomaryUnchanged) {
 }
 
 // One input and one output of every converted pair, exactly: the constants
-// as written, each used directly (no reciprocal, no derived factor), and
-// temperatures scaled before the offset going in, after it coming out.
+// as written and temperatures scaled before the offset going in, after it
+// coming out.
 TEST(Units, ConversionsUseTheirOwnConstants) {
     struct Case { const char* what; double actual, expected; };
     const Case cases[] = {
@@ -66,6 +66,54 @@ TEST(Units, ConversionsUseTheirOwnConstants) {
         {"kJ/(kg K) out", out(toUserS, 1, 1), 4.1868},
     };
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
+}
+
+// Every converter applies its constant as written: multiplying where it
+// multiplies, dividing where it divides, never through the reciprocal. At
+// most arguments both give the same double, so each row holds an argument at
+// which they differ: the first x = n / 10, n = 1, 2, ..., at which the form
+// as written and the form through the reciprocal (x / (1 / k) for x * k,
+// x * (1 / k) for x / k, offsets as the converter applies them) round to
+// different doubles, found by that search in IEEE double arithmetic. Each
+// row first checks that its argument still tells the two forms apart.
+TEST(Units, ConvertersNeverUseTheReciprocalOfTheirConstant) {
+    struct Row {
+        const char* what;
+        double x;
+        double actual;
+        double asWritten;
+        double byReciprocal;
+    };
+    auto rowOf = [](const char* what, double x, double actual, double asWritten, double byReciprocal) {
+        return Row{what, x, actual, asWritten, byReciprocal};
+    };
+    const Row rows[] = {
+        rowOf("T in, C", 1.4, fromUserT(1.4, 1), 1.4 * 1.8 + 32, 1.4 / (1 / 1.8) + 32),
+        rowOf("T in, K", 9.6, fromUserT(9.6, 3), 9.6 * 1.8 - 459.67, 9.6 / (1 / 1.8) - 459.67),
+        rowOf("T out, C", 1.1, out(toUserT, 1.1, 1), (1.1 - 32) / 1.8, (1.1 - 32) * (1 / 1.8)),
+        rowOf("T out, K", 0.2, out(toUserT, 0.2, 3), (0.2 + 459.67) / 1.8, (0.2 + 459.67) * (1 / 1.8)),
+        rowOf("bar in", 0.9, fromUserP(0.9, 1), 0.9 * 14.50377377, 0.9 / (1 / 14.50377377)),
+        rowOf("bar out", 0.1, out(toUserP, 0.1, 5), 0.1 / 14.50377377, 0.1 * (1 / 14.50377377)),
+        rowOf("MPa in", 2.9, fromUserP(2.9, 3), 2.9 * 145.0377377, 2.9 / (1 / 145.0377377)),
+        rowOf("MPa out", 3.1, out(toUserP, 3.1, 3), 3.1 / 145.0377377, 3.1 * (1 / 145.0377377)),
+        rowOf("kPa in", 4.1, fromUserP(4.1, 4), 4.1 * 0.1450377377, 4.1 / (1 / 0.1450377377)),
+        rowOf("kPa out", 1.1, out(toUserP, 1.1, 4), 1.1 / 0.1450377377, 1.1 * (1 / 0.1450377377)),
+        rowOf("kgf/cm2 in", 0.3, fromUserP(0.3, 6), 0.3 * 14.22334331, 0.3 / (1 / 14.22334331)),
+        rowOf("kgf/cm2 out", 0.7, out(toUserP, 0.7, 6), 0.7 / 14.22334331, 0.7 * (1 / 14.22334331)),
+        rowOf("m3/kg in", 0.1, fromUserV(0.1, 1), 0.1 * 16.01846353, 0.1 / (1 / 16.01846353)),
+        rowOf("m3/kg out", 0.7, out(toUserV, 0.7, 3), 0.7 / 16.01846353, 0.7 * (1 / 16.01846353)),
+        rowOf("kJ/kg in", 0.3, fromUserH(0.3, 1), 0.3 / 2.326, 0.3 * (1 / 2.326)),
+        rowOf("kJ/kg out", 0.7, out(toUserH, 0.7, 4), 0.7 * 2.326, 0.7 / (1 / 2.326)),
+        rowOf("kcal/kg in", 0.1, fromUserH(0.1, 5), 0.1 * 1.8, 0.1 / (1 / 1.8)),
+        rowOf("kcal/kg out", 0.7, out(toUserH, 0.7, 6), 0.7 / 1.8, 0.7 * (1 / 1.8)),
+        rowOf("kJ/(kg K) in", 1.1, fromUserS(1.1, 3), 1.1 / 4.1868, 1.1 * (1 / 4.1868)),
+        rowOf("kJ/(kg K) out", 2.5, out(toUserS, 2.5, 1), 2.5 * 4.1868, 2.5 / (1 / 4.1868)),
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.what << " at " << r.x);
+        ASSERT_NE(r.asWritten, r.byReciprocal) << "the argument no longer tells the two forms apart";
+        EXPECT_EQ(r.actual, r.asWritten);
+    }
 }
 
 // Which quantities each code converts: a code changes a quantity exactly
