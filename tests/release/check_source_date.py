@@ -79,7 +79,7 @@ def main():
         if (rc, text) != (0, ""):
             problems.append("without git: status %d, date %r" % (rc, text))
 
-        # Through the launcher, as the add-in's build_message.cpp is compiled;
+        # Through the launcher, as the add-in's add_remove_callbacks.cpp is compiled;
         # the date of the file wins over the environment's.
         with open(output, "w") as f:
             f.write(str(MAR_6_2022_10_10_10))
