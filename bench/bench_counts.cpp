@@ -23,6 +23,16 @@
 
 namespace {
 
+// The counts of decisions taken from certified runs, where the core has
+// them (bench/compare links this file to older cores too).
+template <class Counts>
+double byEnclosures(const Counts& c, bool slopes) {
+    if constexpr (requires { c.pressuresByEnclosures; })
+        return static_cast<double>(slopes ? c.slopesByEnclosures : c.pressuresByEnclosures);
+    else
+        return 0;
+}
+
 void report(const char* name, size_t calls, const std::function<void()>& run) {
     g_evaluationCounts = {};
     run();
@@ -31,8 +41,8 @@ void report(const char* name, size_t calls, const std::function<void()>& run) {
     std::printf("%s\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\n", name,
                 c.pressures / n, c.slopes / n, c.plainVectors / n, c.residualTerms / n,
                 c.residualTermsDDelta / n, c.residualTermsDDelta2 / n, c.residualTermsDTr / n,
-                c.pressuresByBounds / n, c.slopesByBounds / n, c.pressuresByEnclosures / n,
-                c.slopesByEnclosures / n);
+                c.pressuresByBounds / n, c.slopesByBounds / n, byEnclosures(c, false) / n,
+                byEnclosures(c, true) / n);
 }
 
 using Fn1 = XLOPER* (*)(double, int32_t);

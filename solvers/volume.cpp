@@ -185,7 +185,7 @@ double solveV(double T, double P, int mode) {
     VolumeRun lowerRun = kNoRun, upperRun = kNoRun;
     if constexpr (!kExactSteps) {
         pressureEnclosureOf(iso.bounds, b.target, b.vStart, pe);
-        if (b.vStart > b.lowerLimit) lowerRun = lowerSearchRun(pe, b.vStart, b.lowerLimit);
+        if (b.vStart > b.lowerLimit) lowerRun = lowerSearchRun(pe, b.vStart, b.lowerLimit, b.lowerMultiplier);
         if (b.upperLimit > b.vStart) upperRun = upperSearchRun(pe, b.vStart, b.upperLimit);
     }
 

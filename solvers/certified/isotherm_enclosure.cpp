@@ -18,6 +18,8 @@ constexpr double kTargetRounding = 2e-15; // r, the relative margin on either si
 constexpr double kMinDelta = 1e-12;
 constexpr double kMaxDelta = 4.0;
 constexpr int kSlopePieces = 16;
+constexpr int kReachTries = 6;    // pieces monotoneReach tries,
+constexpr int kReachFailures = 2;  // and the failures after which it stops
 
 // One of the two forms: Z - 1 (or s + Z - 1) = sum B[j] delta^j (j = 1..8)
 // + E sum H[m] delta^(2m) (m = 1..topH).
@@ -186,8 +188,9 @@ void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart
         double next = delta - step;
         if (!(next >= 0.25 * delta)) next = 0.25 * delta;
         if (!(next <= 4 * delta)) next = 4 * delta;
-        const double e = errorBound(zForm(iso), next);
-        const bool settled = std::fabs(next - delta) <= 1e-15 * delta + 4 * e * next / S;
+        const double moved = std::fabs(next - delta);
+        const double e = moved < 1e-6 * delta ? errorBound(zForm(iso), next) : 0;
+        const bool settled = moved < 1e-6 * delta && moved <= 1e-15 * delta + 4 * e * next / S;
         delta = next;
         if (!(delta >= kMinDelta && delta <= kMaxDelta)) return;
         if (settled) {
@@ -238,7 +241,8 @@ double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool roo
     if (!(loX > threshold)) return none;
     double h = far - x;
     bool any = false;
-    for (int budget = kSlopePieces; budget > 0 && x != far; --budget) {
+    int failures = 0;
+    for (int budget = kReachTries; budget > 0 && x != far && failures < kReachFailures; --budget) {
         double y = x + h;
         if ((h > 0 && y > far) || (h < 0 && y < far)) y = far;
         const double loY = lowerAt(f, y);
@@ -254,7 +258,7 @@ double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool roo
             h = 2 * h;
         } else {
             h = 0.5 * h;
-            if (!(std::fabs(h) > 1e-9 * x)) break;
+            ++failures;
         }
     }
     if (!any) return none;

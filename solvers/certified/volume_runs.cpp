@@ -2,11 +2,8 @@
 
 #include <cmath>
 
-#include "model/evaluation_counts.h"
 
 namespace {
-
-bool contains(const VolumeRun& r, double v) { return v >= r.vMin && v <= r.vMax; }
 
 }  // namespace
 
@@ -21,10 +18,15 @@ bool monotoneTowardRoot(const PressureEnclosure& pe, double& vA, double& vB, boo
     return vA < vB;
 }
 
-VolumeRun lowerSearchRun(const PressureEnclosure& pe, double vStart, double lowerLimit) {
+// Fewer steps than this to the root are left to the per-step bounds: a run
+// would cost more to certify than it saves.
+constexpr double kShortestRun = 6;
+
+VolumeRun lowerSearchRun(const PressureEnclosure& pe, double vStart, double lowerLimit, double multiplier) {
     if (!pe.usable) return kNoRun;
     const double root = rootVolume(pe);
     if (root >= vStart) return kNoRun;  // the first trial is at or beyond the crossing
+    if (std::log(vStart / root) < kShortestRun * -std::log(multiplier)) return kNoRun;
     // From just above the root (or from the limit) up to the start.
     static constexpr double kMargins[3] = {2e-4, 2e-3, 2e-2};
     for (double w : kMargins) {
@@ -43,6 +45,7 @@ VolumeRun upperSearchRun(const PressureEnclosure& pe, double vStart, double uppe
     if (!pe.usable) return kNoRun;
     const double root = rootVolume(pe);
     if (root <= vStart) return kNoRun;
+    if (std::log(root / vStart) < kShortestRun * -std::log(0.99)) return kNoRun;
     static constexpr double kMargins[3] = {4e-4, 4e-3, 4e-2};
     for (double w : kMargins) {
         double vB = root * (1 - w);
@@ -98,28 +101,3 @@ FlipEnclosure flipEnclosureOf(const PressureEnclosure& pe, double vLo, double vH
     return f;
 }
 
-bool searchStepInRun(const VolumeRun& run, double v, bool slopeToo) {
-    if (!contains(run, v)) return false;
-    QV_COUNT(pressures, 1);
-    QV_COUNT(plainVectors, 2);
-    QV_COUNT(pressuresByEnclosures, 1);
-    if (slopeToo) {
-        QV_COUNT(slopes, 1);
-        QV_COUNT(plainVectors, 3);
-        QV_COUNT(slopesByEnclosures, 1);
-    }
-    return true;
-}
-
-Decided bisectionStepOf(const FlipEnclosure& f, double v) {
-    const bool lower = contains(f.toLower, v);
-    if (!lower && !contains(f.toUpper, v)) return Decided::unknown;
-    // The plain step asks for the slope, then (the slope being negative
-    // throughout the bracket) for the pressure.
-    QV_COUNT(slopes, 1);
-    QV_COUNT(pressures, 1);
-    QV_COUNT(plainVectors, 5);
-    QV_COUNT(slopesByEnclosures, 1);
-    QV_COUNT(pressuresByEnclosures, 1);
-    return lower ? Decided::yes : Decided::no;
-}

@@ -7,6 +7,7 @@
 // lies in a run. See docs/certified_decisions.md, section 5.
 #pragma once
 
+#include "model/evaluation_counts.h"
 #include "solvers/certified/decided.h"
 #include "solvers/certified/isotherm_enclosure.h"
 
@@ -19,7 +20,7 @@ inline constexpr VolumeRun kNoRun = {1, 0};
 // Lower search from vStart (vLo = vLo * m while target > P, and, for the
 // saturated vapour, while dP/dv < 0; trials only above lowerLimit): the
 // volumes at which both hold, certified.
-VolumeRun lowerSearchRun(const PressureEnclosure& pe, double vStart, double lowerLimit);
+VolumeRun lowerSearchRun(const PressureEnclosure& pe, double vStart, double lowerLimit, double multiplier);
 
 // Upper search from vStart (vHi = vHi / 0.99 while P > target; trials only
 // below upperLimit): the volumes at which P > target, certified.
@@ -34,9 +35,32 @@ struct FlipEnclosure {
 inline constexpr FlipEnclosure kNoEnclosure = {kNoRun, kNoRun};
 FlipEnclosure flipEnclosureOf(const PressureEnclosure& pe, double vLo, double vHi);
 
+inline bool runContains(const VolumeRun& r, double v) { return v >= r.vMin && v <= r.vMax; }
+
 // Whether the step at v lies in the run (and then counts the comparisons it
 // stands for: the pressure, and the slope when slopeToo).
-bool searchStepInRun(const VolumeRun& run, double v, bool slopeToo);
+inline bool searchStepInRun(const VolumeRun& run, double v, [[maybe_unused]] bool slopeToo) {
+    if (!runContains(run, v)) return false;
+    QV_COUNT(pressures, 1);
+    QV_COUNT(plainVectors, 2);
+    QV_COUNT(pressuresByEnclosures, 1);
+    if (slopeToo) {
+        QV_COUNT(slopes, 1);
+        QV_COUNT(plainVectors, 3);
+        QV_COUNT(slopesByEnclosures, 1);
+    }
+    return true;
+}
 
-// yes: vLo = v; no: vHi = v; unknown: evaluate.
-Decided bisectionStepOf(const FlipEnclosure& f, double v);
+// yes: vLo = v; no: vHi = v; unknown: evaluate. The plain step asks for the
+// slope, then (the slope being negative throughout the runs) the pressure.
+inline Decided bisectionStepOf(const FlipEnclosure& f, double v) {
+    const bool lower = runContains(f.toLower, v);
+    if (!lower && !runContains(f.toUpper, v)) return Decided::unknown;
+    QV_COUNT(slopes, 1);
+    QV_COUNT(pressures, 1);
+    QV_COUNT(plainVectors, 5);
+    QV_COUNT(slopesByEnclosures, 1);
+    QV_COUNT(pressuresByEnclosures, 1);
+    return lower ? Decided::yes : Decided::no;
+}
