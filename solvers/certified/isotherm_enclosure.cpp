@@ -18,8 +18,14 @@ constexpr double kTargetRounding = 2e-15; // r, the relative margin on either si
 constexpr double kMinDelta = 1e-12;
 constexpr double kMaxDelta = 4.0;
 constexpr int kSlopePieces = 16;
-constexpr int kReachTries = 6;    // pieces monotoneReach tries,
-constexpr int kReachFailures = 2;  // and the failures after which it stops
+// Above this delta the terms cancel to a Z far smaller than their sum, so
+// that a flip enclosure stays wide (volume_runs.cpp); a start within
+// kNearRoot (relative) of the root leaves only a few search steps, which the
+// per-step bounds settle as cheaply as a run would be certified.
+constexpr double kDenseLiquid = 1.6;
+constexpr double kNearRoot = 0.015;
+constexpr int kReachTries = 12;   // pieces monotoneReach tries,
+constexpr int kReachFailures = 2;  // and the failures after a first piece that end it
 
 // One of the two forms: Z - 1 (or s + Z - 1) = sum B[j] delta^j (j = 1..8)
 // + E sum H[m] delta^(2m) (m = 1..topH).
@@ -185,6 +191,11 @@ void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart
         centerValues(iso, delta, Z, S);
         if (!(S > 0)) return;
         const double step = (delta * Z - out.targetZd) / S;
+        if (it == 0 && delta > kDenseLiquid && std::fabs(step) < kNearRoot * delta) {
+            // Dense liquid a few steps from its root: nothing worth a run.
+            out.usable = false;
+            return;
+        }
         double next = delta - step;
         if (!(next >= 0.25 * delta)) next = 0.25 * delta;
         if (!(next <= 4 * delta)) next = 4 * delta;
@@ -258,7 +269,7 @@ double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool roo
             h = 2 * h;
         } else {
             h = 0.5 * h;
-            ++failures;
+            failures += any;  // halving towards a first piece is not a failure of the run
         }
     }
     if (!any) return none;

@@ -59,8 +59,14 @@ VolumeRun upperSearchRun(const PressureEnclosure& pe, double vStart, double uppe
     return kNoRun;
 }
 
+// A root whose own rounding spreads over more than this relative width (the
+// dense liquid, where the terms cancel to a Z a million times smaller than
+// their sum) leaves a dozen midpoints inside the enclosure; the others are
+// settled about as cheaply by the per-step bounds.
+constexpr double kWidestUsefulRoot = 2e-10;
+
 FlipEnclosure flipEnclosureOf(const PressureEnclosure& pe, double vLo, double vHi) {
-    if (!pe.usable || !(vLo < vHi)) return kNoEnclosure;
+    if (!pe.usable || !(vLo < vHi) || pe.rootWidth > kWidestUsefulRoot) return kNoEnclosure;
     FlipEnclosure f = kNoEnclosure;
     const double root = rootVolume(pe);
     if (!(root > vLo && root < vHi)) {
