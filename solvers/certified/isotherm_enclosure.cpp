@@ -23,7 +23,7 @@ constexpr int kSlopePieces = 16;
 // kNearRoot (relative) of the root leaves only a few search steps, which the
 // per-step bounds settle as cheaply as a run would be certified.
 constexpr double kDenseLiquid = 1.6;
-constexpr double kNearRoot = 0.015;
+constexpr double kNearRoot = 0.05;
 constexpr int kReachTries = 12;   // pieces monotoneReach tries,
 constexpr int kReachFailures = 2;  // and the failures after a first piece that end it
 
