@@ -2,10 +2,14 @@
 // same state sets as the timing benchmarks, from the counting build of the
 // core. One line per function, tab-separated:
 //   name  pressures  slopes  plain_vectors  t  t'  t''  tTr  pressures_by_bounds  slopes_by_bounds
+//   pressures_by_enclosures  slopes_by_enclosures
 // pressures and slopes are the comparisons the solvers make; plain_vectors
 // is what the plain evaluation of all of them would compute; t .. tTr are
 // the residual vectors this build actually computed; the last two count the
-// comparisons that the certified bounds settled without vectors.
+// comparisons that the certified bounds settled without vectors, the last
+// two those taken from a certified run of steps (solvers/certified), which
+// needs neither vectors nor a bound at the step. The steps executed exactly
+// are pressures + slopes less all four.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -19,15 +23,26 @@
 
 namespace {
 
+// The counts of decisions taken from certified runs, where the core has
+// them (bench/compare links this file to older cores too).
+template <class Counts>
+double byEnclosures(const Counts& c, bool slopes) {
+    if constexpr (requires { c.pressuresByEnclosures; })
+        return static_cast<double>(slopes ? c.slopesByEnclosures : c.pressuresByEnclosures);
+    else
+        return 0;
+}
+
 void report(const char* name, size_t calls, const std::function<void()>& run) {
     g_evaluationCounts = {};
     run();
     const EvaluationCounts& c = g_evaluationCounts;
     double n = static_cast<double>(calls);
-    std::printf("%s\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\n", name, c.pressures / n,
-                c.slopes / n, c.plainVectors / n, c.residualTerms / n, c.residualTermsDDelta / n,
-                c.residualTermsDDelta2 / n, c.residualTermsDTr / n, c.pressuresByBounds / n,
-                c.slopesByBounds / n);
+    std::printf("%s\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\n", name,
+                c.pressures / n, c.slopes / n, c.plainVectors / n, c.residualTerms / n,
+                c.residualTermsDDelta / n, c.residualTermsDDelta2 / n, c.residualTermsDTr / n,
+                c.pressuresByBounds / n, c.slopesByBounds / n, byEnclosures(c, false) / n,
+                byEnclosures(c, true) / n);
 }
 
 using Fn1 = XLOPER* (*)(double, int32_t);
@@ -55,7 +70,8 @@ void solve(const char* branch, int mode, const std::vector<BenchState>& states) 
 
 int main() {
     Psat(77, 0);  // initialise the model before counting
-    std::printf("name\tpressures\tslopes\tplain_vectors\tt\tt'\tt''\ttTr\tpressures_by_bounds\tslopes_by_bounds\n");
+    std::printf("name\tpressures\tslopes\tplain_vectors\tt\tt'\tt''\ttTr\tpressures_by_bounds\tslopes_by_bounds\t"
+                "pressures_by_enclosures\tslopes_by_enclosures\n");
     two("PofTV", PofTV, temperatureVolumeStates());
     two("HofTV", HofTV, temperatureVolumeStates());
     two("SofTV", SofTV, temperatureVolumeStates());

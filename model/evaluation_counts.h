@@ -24,6 +24,8 @@ struct EvaluationCounts {
                                     // function call would compute
     uint64_t pressuresByBounds;     // pressure comparisons settled by the
     uint64_t slopesByBounds;        // certified bounds, without vectors
+    uint64_t pressuresByEnclosures; // comparisons (pressure, slope) taken from
+    uint64_t slopesByEnclosures;    // a certified run of steps, without any bound
 };
 
 #ifdef QUORVEX_COUNT_EVALUATIONS

@@ -19,7 +19,6 @@
 
 namespace {
 
-double reducedTemperature(double T) { return (T + 459.67) / g_modelState.TcR; }
 double reducedDensity(double v) { return g_fluidData.vc / v; }
 
 // The shared values of the residual vectors at (T, v).
@@ -29,7 +28,7 @@ struct StateTerms {
 };
 
 void stateTermsOf(double T, double v, StateTerms& s) {
-    temperatureTermsOf(reducedTemperature(T), s.tt);
+    temperatureTermsOf(reducedTemperatureOf(T), s.tt);
     densityTermsOf(s.tt, reducedDensity(v), s.d);
 }
 
@@ -79,9 +78,7 @@ double calcDPDVofTV(double T, double v) {
     residualTermsDDeltaOf(s.tt, s.d, tD);
     residualTermsDDelta2Of(s.tt, s.d, tDD);
     double Z = compressibilityOfTerms(s.d.delta, t, tD);
-    double sum = slopeSumOfTerms(s.d.delta, t, tD, tDD);
-    // Absolute temperature enters as Tr TcR here, not as T + 459.67.
-    return (sum + Z) * s.tt.Tr * g_modelState.TcR / v / v * g_modelState.R / (-144.0);
+    return pressureSlopeOfTerms(s.tt, s.d, v, t, tD, tDD, Z);
 }
 
 double calcAofTV(double T, double v) {

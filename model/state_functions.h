@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/model_state.h"
+#include "model/state_terms.h"
 
 double calcZofTV(double T, double v);     // compressibility factor
 double calcDPDVofTV(double T, double v);  // (dP/dv) at constant T, psia per ft3/lbm
@@ -9,6 +10,21 @@ double calcAofTV(double T, double v);     // Helmholtz energy, Btu/lbm
 double calcGofTV(double T, double v);     // Gibbs energy, Btu/lbm
 double calcSofTV(double T, double v);     // entropy, Btu/(lbm R)
 double calcHofTV(double T, double v);     // enthalpy, Btu/lbm
+
+// Reduced temperature Tr = (T + 459.67) / TcR of a temperature in F, as
+// every state function forms it.
+inline double reducedTemperatureOf(double T) { return (T + 459.67) / g_modelState.TcR; }
+
+// dP/dv (psia per ft3/lbm) from the terms formed at (Tr, delta = vc / v): the
+// vectors t, t', t'' and Z = compressibilityOfTerms(delta, t, t'). The last
+// steps of calcDPDVofTV, in its order: absolute temperature enters as
+// Tr TcR, not as T + 459.67.
+inline double pressureSlopeOfTerms(const TemperatureTerms& tt, const DensityTerms& d, double v,
+                                   const double t[kResidualTerms], const double tD[kResidualTerms],
+                                   const double tDD[kResidualTerms], double Z) {
+    double sum = slopeSumOfTerms(d.delta, t, tD, tDD);
+    return (sum + Z) * tt.Tr * g_modelState.TcR / v / v * g_modelState.R / (-144.0);
+}
 
 // The pressure relation, psia: Z R (T + 459.67) / v / 144, evaluated left to
 // right, from a compressibility Z already computed at (T, v) (so that R is

@@ -14,8 +14,9 @@
 // included. When the interval leaves the comparison's outcome open, the
 // caller evaluates exactly. The derivation is in pressure_bounds.cpp.
 //
-// Building with -DQUORVEX_EXACT_STEPS removes the bounds: every comparison
-// is then made by the exact evaluation.
+// In the exact-step build (solvers/certified/exact_steps.h) the solver does
+// not consult the bounds: every comparison is then made by the exact
+// evaluation.
 #pragma once
 
 #include <cmath>

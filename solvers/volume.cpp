@@ -8,6 +8,8 @@
 #include "model/model_state.h"
 #include "model/state_functions.h"
 #include "model/state_terms.h"
+#include "solvers/certified/exact_steps.h"
+#include "solvers/certified/volume_runs.h"
 #include "solvers/pressure_bounds.h"
 #include "solvers/saturation.h"
 
@@ -19,19 +21,17 @@ namespace {
 struct Isotherm {
     double T;
     TemperatureTerms tt;
-#ifndef QUORVEX_EXACT_STEPS
     IsothermBounds bounds;
     AbsCap cap;
-#endif
 };
 
 void isothermAt(double T, Isotherm& iso) {
     iso.T = T;
-    temperatureTermsOf((T + 459.67) / g_modelState.TcR, iso.tt);
-#ifndef QUORVEX_EXACT_STEPS
-    isothermBoundsAt(T, iso.tt, iso.bounds);
-    iso.cap.delta = -1;
-#endif
+    temperatureTermsOf(reducedTemperatureOf(T), iso.tt);
+    if constexpr (!kExactSteps) {
+        isothermBoundsAt(T, iso.tt, iso.bounds);
+        iso.cap.delta = -1;
+    }
 }
 
 // One trial volume of a search or of the bisection, and the comparisons
@@ -47,18 +47,14 @@ struct Trial {
     double t[kResidualTerms];
     double tD[kResidualTerms];
     double Z;
-#ifndef QUORVEX_EXACT_STEPS
     VolumeBounds bounds;
-#endif
 };
 
 void trialAt(Isotherm& iso, double v, Trial& tr) {
     tr.iso = &iso;
     tr.v = v;
     tr.exact = false;
-#ifndef QUORVEX_EXACT_STEPS
-    volumeBoundsAt(iso.bounds, &iso.cap, v, tr.bounds);
-#endif
+    if constexpr (!kExactSteps) volumeBoundsAt(iso.bounds, &iso.cap, v, tr.bounds);
 }
 
 void formExactly(Trial& tr) {
@@ -81,79 +77,55 @@ double exactPressure(Trial& tr) {
 // and the vector t''.
 double exactSlope(Trial& tr) {
     formExactly(tr);
-    const Isotherm& iso = *tr.iso;
     double tDD[kResidualTerms];
-    residualTermsDDelta2Of(iso.tt, tr.d, tDD);
-    double sum = slopeSumOfTerms(tr.d.delta, tr.t, tr.tD, tDD);
-    return (sum + tr.Z) * iso.tt.Tr * g_modelState.TcR / tr.v / tr.v * g_modelState.R / (-144.0);
+    residualTermsDDelta2Of(tr.iso->tt, tr.d, tDD);
+    return pressureSlopeOfTerms(tr.iso->tt, tr.d, tr.v, tr.t, tr.tD, tDD, tr.Z);
 }
 
-#ifndef QUORVEX_EXACT_STEPS
-bool settled(Decided d, bool& answer) {
-    if (d == Decided::unknown) return false;
-    answer = d == Decided::yes;
-    return true;
+// The outcome of one comparison: from the certified bound where it settles
+// it, else from the exact value. Counts the comparison, the vectors its
+// plain evaluation costs and whether the bound settled it.
+template <class Bound, class Exact>
+bool compare([[maybe_unused]] int plainVectors, [[maybe_unused]] bool isSlope, [[maybe_unused]] Bound bound,
+             Exact exact) {
+    QV_COUNT(pressures, isSlope ? 0 : 1);
+    QV_COUNT(slopes, isSlope ? 1 : 0);
+    QV_COUNT(plainVectors, plainVectors);
+    if constexpr (!kExactSteps) {
+        const Decided d = bound();
+        if (d != Decided::unknown) {
+            QV_COUNT(pressuresByBounds, isSlope ? 0 : 1);
+            QV_COUNT(slopesByBounds, isSlope ? 1 : 0);
+            return d == Decided::yes;
+        }
+    }
+    return exact();
 }
-#endif
 
 // target > P(T, v)
 bool targetAbovePressureAt(Trial& tr, double target) {
-    QV_COUNT(pressures, 1);
-    QV_COUNT(plainVectors, 2);
-    bool answer;
-#ifndef QUORVEX_EXACT_STEPS
-    if (settled(targetAbovePressure(tr.bounds, target), answer)) {
-        QV_COUNT(pressuresByBounds, 1);
-        return answer;
-    }
-#endif
-    answer = target > exactPressure(tr);
-    return answer;
+    return compare(
+        2, false, [&] { return targetAbovePressure(tr.bounds, target); },
+        [&] { return target > exactPressure(tr); });
 }
 
 // P(T, v) > target
 bool pressureAboveTargetAt(Trial& tr, double target) {
-    QV_COUNT(pressures, 1);
-    QV_COUNT(plainVectors, 2);
-    bool answer;
-#ifndef QUORVEX_EXACT_STEPS
-    if (settled(pressureAboveTarget(tr.bounds, target), answer)) {
-        QV_COUNT(pressuresByBounds, 1);
-        return answer;
-    }
-#endif
-    answer = exactPressure(tr) > target;
-    return answer;
+    return compare(
+        2, false, [&] { return pressureAboveTarget(tr.bounds, target); },
+        [&] { return exactPressure(tr) > target; });
 }
 
 // dP/dv > 0
 bool slopePositiveAt(Trial& tr) {
-    QV_COUNT(slopes, 1);
-    QV_COUNT(plainVectors, 3);
-    bool answer;
-#ifndef QUORVEX_EXACT_STEPS
-    if (settled(slopePositive(tr.bounds), answer)) {
-        QV_COUNT(slopesByBounds, 1);
-        return answer;
-    }
-#endif
-    answer = exactSlope(tr) > 0;
-    return answer;
+    return compare(
+        3, true, [&] { return slopePositive(tr.bounds); }, [&] { return exactSlope(tr) > 0; });
 }
 
 // dP/dv < 0
 bool slopeNegativeAt(Trial& tr) {
-    QV_COUNT(slopes, 1);
-    QV_COUNT(plainVectors, 3);
-    bool answer;
-#ifndef QUORVEX_EXACT_STEPS
-    if (settled(slopeNegative(tr.bounds), answer)) {
-        QV_COUNT(slopesByBounds, 1);
-        return answer;
-    }
-#endif
-    answer = exactSlope(tr) < 0;
-    return answer;
+    return compare(
+        3, true, [&] { return slopeNegative(tr.bounds); }, [&] { return exactSlope(tr) < 0; });
 }
 
 // One row of the branch table: where the search starts, what it aims at
@@ -207,14 +179,26 @@ double solveV(double T, double P, int mode) {
     isothermAt(T, iso);
     Trial tr;
 
+    // Runs of steps whose outcomes a certified statement about the isotherm
+    // settles (solvers/certified/volume_runs.h); none in the exact-step build.
+    PressureEnclosure pe;
+    VolumeRun lowerRun = kNoRun, upperRun = kNoRun;
+    if constexpr (!kExactSteps) {
+        pressureEnclosureOf(iso.bounds, b.target, b.vStart, pe);
+        if (b.vStart > b.lowerLimit) lowerRun = lowerSearchRun(pe, b.vStart, b.lowerLimit, b.lowerMultiplier);
+        if (b.upperLimit > b.vStart) upperRun = upperSearchRun(pe, b.vStart, b.upperLimit);
+    }
+
     // Widen the bracket downwards until the model pressure reaches the
     // target; vLo may end one step below its limit.
     double vLo = b.vStart;
     if (vLo > b.lowerLimit) {
         for (;;) {
-            trialAt(iso, vLo, tr);
-            if (!targetAbovePressureAt(tr, b.target)) break;
-            if (b.lowerStopsOnSlope && !slopeNegativeAt(tr)) break;
+            if (!searchStepInRun(lowerRun, vLo, b.lowerStopsOnSlope)) {
+                trialAt(iso, vLo, tr);
+                if (!targetAbovePressureAt(tr, b.target)) break;
+                if (b.lowerStopsOnSlope && !slopeNegativeAt(tr)) break;
+            }
             vLo = vLo * b.lowerMultiplier;
             if (!(vLo > b.lowerLimit)) break;
         }
@@ -224,18 +208,31 @@ double solveV(double T, double P, int mode) {
     double vHi = b.vStart;
     if (b.upperLimit > vHi) {
         for (;;) {
-            trialAt(iso, vHi, tr);
-            if (!pressureAboveTargetAt(tr, b.target)) break;
+            if (!searchStepInRun(upperRun, vHi, false)) {
+                trialAt(iso, vHi, tr);
+                if (!pressureAboveTargetAt(tr, b.target)) break;
+            }
             vHi = vHi / 0.99;
             if (!(b.upperLimit > vHi)) break;
         }
     }
 
     // 32 geometric bisections; a mechanically unstable trial volume (positive
-    // slope) counts as too large.
+    // slope) counts as too large. Midpoints clear of a certified enclosure of
+    // the flip take their outcome from it.
+    FlipEnclosure flip = kNoEnclosure;
+    if constexpr (!kExactSteps) flip = flipEnclosureOf(pe, vLo, vHi);
     double v = vLo;
     for (int step = 0; step < 32; ++step) {
         v = std::sqrt(vHi * vLo);
+        const Decided d = bisectionStepOf(flip, v);
+        if (d != Decided::unknown) {
+            if (d == Decided::yes)
+                vLo = v;
+            else
+                vHi = v;
+            continue;
+        }
         trialAt(iso, v, tr);
         if (slopePositiveAt(tr))
             vHi = v;

@@ -1,8 +1,12 @@
-// The solver with its certified bounds against the exact step-by-step path
-// (the core built with QUORVEX_EXACT_STEPS, run as a separate program): the
-// same random calls must give the same bits. The sample size comes from
-// QUORVEX_DIFFERENTIAL_CALLS (default 4000; run with 100000 or more after a
-// change of the bounds), the seed from QUORVEX_DIFFERENTIAL_SEED.
+// The solver with its certified bounds and enclosures against the exact
+// step-by-step path (the core built with QUORVEX_EXACT_STEPS, run as a
+// separate program): the same calls must give the same bits.
+//  - random calls over every solver's domain: QUORVEX_DIFFERENTIAL_CALLS
+//    (default 20000; run with 10^6 after a change of the bounds), seed
+//    QUORVEX_DIFFERENTIAL_SEED;
+//  - ties (tie_calls.h): the pressures the exact path compares, used as
+//    targets exactly and one ulp either side: QUORVEX_TIE_CALLS (default
+//    20000), the same seed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +16,7 @@
 
 #include "golden_formula.h"
 #include "random_calls.h"
+#include "tie_calls.h"
 
 namespace {
 
@@ -20,14 +25,13 @@ long envOr(const char* name, long fallback) {
     return text && *text ? std::atol(text) : fallback;
 }
 
-TEST(CertifiedBounds, SameResultsAsTheExactPath) {
-    const long calls = envOr("QUORVEX_DIFFERENTIAL_CALLS", 4000);
-    const long seed = envOr("QUORVEX_DIFFERENTIAL_SEED", 20261211);
+// Runs the exact path on the same sample and compares line by line.
+template <class Sample>
+void compareWithExactPath(Sample& sample, long calls, long seed, const char* extra) {
     std::string command = std::string(QUORVEX_EXACT_PATH_DUMP) + " " + std::to_string(calls) + " " +
-                          std::to_string(seed);
+                          std::to_string(seed) + extra;
     FILE* exact = popen(command.c_str(), "r");
     ASSERT_NE(exact, nullptr) << command;
-    golden::RandomCalls sample(static_cast<uint64_t>(seed));
     long differences = 0, read = 0;
     char line[128];
     for (long k = 0; k < calls; ++k) {
@@ -43,6 +47,20 @@ TEST(CertifiedBounds, SameResultsAsTheExactPath) {
     EXPECT_EQ(pclose(exact), 0) << command;
     EXPECT_EQ(read, calls) << "the exact path printed fewer results";
     EXPECT_EQ(differences, 0);
+}
+
+TEST(CertifiedBounds, SameResultsAsTheExactPath) {
+    const long calls = envOr("QUORVEX_DIFFERENTIAL_CALLS", 20000);
+    const long seed = envOr("QUORVEX_DIFFERENTIAL_SEED", 20261211);
+    golden::RandomCalls sample(static_cast<uint64_t>(seed));
+    compareWithExactPath(sample, calls, seed, "");
+}
+
+TEST(CertifiedBounds, TiesAtTheComparedValuesSameAsTheExactPath) {
+    const long calls = envOr("QUORVEX_TIE_CALLS", 20000);
+    const long seed = envOr("QUORVEX_DIFFERENTIAL_SEED", 20261211);
+    golden::TieCalls sample(static_cast<uint64_t>(seed));
+    compareWithExactPath(sample, calls, seed, " ties");
 }
 
 }  // namespace

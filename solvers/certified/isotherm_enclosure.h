@@ -1,0 +1,63 @@
+// Certified statements about the model pressure over whole intervals of
+// volume on one isotherm: that it falls as the volume grows, and that it
+// stays above (or below) a target, for every volume the solver can try in
+// the interval, roundings of the solver's own evaluation included. A run of
+// search steps or of bisection midpoints inside such an interval takes its
+// outcome from the statement without evaluating the pressure.
+//
+// The derivation (reference functions, sign-split interval forms, the error
+// term e, the monotonicity argument) is in docs/certified_decisions.md,
+// sections 1 to 4.
+#pragma once
+
+#include "solvers/pressure_bounds.h"
+
+// One isotherm and one target pressure: what the interval statements need.
+struct PressureEnclosure {
+    const IsothermBounds* iso;
+    bool usable;       // isotherm and target inside the derivation's domain
+    double target;     // psia
+    double targetZd;   // target 144 vc / (R (T + 459.67)), as rounded: the delta Z of the target
+    double rootDelta;  // delta where the cheap form's pressure meets the target (Newton), or NaN
+    double rootWidth;  // relative half-width of an enclosure of the flip worth trying first
+};
+
+// Forms the target's delta Z and the root of the cheap form, starting
+// Newton's iteration from the volume vStart.
+void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart, PressureEnclosure& out);
+
+// Volume at the root (vc / rootDelta), or NaN when Newton did not settle.
+double rootVolume(const PressureEnclosure& pe);
+
+// True when the slope sum s + Z, of the reference function and of the
+// solver's evaluation, exceeds threshold (at least 1e-250) at every delta
+// in [da, db]: then delta Z increases strictly there, and calcDPDVofTV is
+// negative at every volume whose delta = vc / v lies there. Splits
+// [da, db] into at most `pieces` parts.
+bool slopeSumAboveOn(const IsothermBounds& iso, double da, double db, double threshold, int pieces);
+
+// The volumes v in [vA, vB] (vA <= vB) have delta = fl(vc / v) in
+// [fl(vc / vB), fl(vc / vA)]. pressureMonotoneOn certifies there s + Z
+// above the threshold that makes delta (Z -/+ e) increase; given that,
+// pressureAboveAtEnd (pressureBelowAtEnd) certifies from one point bound
+// that every evaluated model pressure in [vA, vB] lies above (below) the
+// target. pressureAboveOn and pressureBelowOn check both.
+bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB);
+bool pressureAboveAtEnd(const PressureEnclosure& pe, double vA, double vB);
+
+// From the end of [vA, vB] next to the root (vB when rootAtUpperEnd, else
+// vA), the farthest volume towards the other end such that the pressure is
+// certified monotone (as pressureMonotoneOn) between the two; the other end
+// itself when all of [vA, vB] is, NaN when none of it is. Near the start of
+// a search the isotherm may be too flat to certify cheaply (the saturated
+// vapour close to the critical point) while the rest is not.
+double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool rootAtUpperEnd);
+bool pressureBelowAtEnd(const PressureEnclosure& pe, double vA, double vB);
+bool pressureAboveOn(const PressureEnclosure& pe, double vA, double vB);
+bool pressureBelowOn(const PressureEnclosure& pe, double vA, double vB);
+
+// Interval bounds of the reference functions on one isotherm, for tests:
+// lo <= Z (resp. s + Z) <= hi at every delta in [da, db], for the reference
+// function and the solver's evaluation alike. False outside the domain.
+bool compressibilityRange(const IsothermBounds& iso, double da, double db, double& lo, double& hi);
+bool slopeSumRange(const IsothermBounds& iso, double da, double db, double& lo, double& hi);

@@ -1,0 +1,109 @@
+#include "solvers/certified/volume_runs.h"
+
+#include <cmath>
+
+
+namespace {
+
+}  // namespace
+
+// [vA, vB] cut at its far end to where monotoneReach certifies it.
+bool monotoneTowardRoot(const PressureEnclosure& pe, double& vA, double& vB, bool rootAtUpperEnd) {
+    const double reach = monotoneReach(pe, vA, vB, rootAtUpperEnd);
+    if (!(reach == reach)) return false;
+    if (rootAtUpperEnd)
+        vA = reach;
+    else
+        vB = reach;
+    return vA < vB;
+}
+
+// Fewer steps than this to the root are left to the per-step bounds: a run
+// would cost more to certify than it saves.
+constexpr double kShortestRun = 6;
+
+VolumeRun lowerSearchRun(const PressureEnclosure& pe, double vStart, double lowerLimit, double multiplier) {
+    if (!pe.usable) return kNoRun;
+    const double root = rootVolume(pe);
+    if (root >= vStart) return kNoRun;  // the first trial is at or beyond the crossing
+    if (std::log(vStart / root) < kShortestRun * -std::log(multiplier)) return kNoRun;
+    // From just above the root (or from the limit) up to the start.
+    static constexpr double kMargins[3] = {2e-4, 2e-3, 2e-2};
+    for (double w : kMargins) {
+        double vA = root * (1 + w);
+        if (!(vA > lowerLimit)) vA = lowerLimit;  // NaN root included: the whole way to the limit
+        if (!(vA < vStart)) return kNoRun;
+        if (!pressureBelowAtEnd(pe, vA, vStart)) continue;
+        double vB = vStart;
+        if (monotoneTowardRoot(pe, vA, vB, false)) return {vA, vB};
+        return kNoRun;
+    }
+    return kNoRun;
+}
+
+VolumeRun upperSearchRun(const PressureEnclosure& pe, double vStart, double upperLimit) {
+    if (!pe.usable) return kNoRun;
+    const double root = rootVolume(pe);
+    if (root <= vStart) return kNoRun;
+    if (std::log(root / vStart) < kShortestRun * -std::log(0.99)) return kNoRun;
+    static constexpr double kMargins[3] = {4e-4, 4e-3, 4e-2};
+    for (double w : kMargins) {
+        double vB = root * (1 - w);
+        if (!(vB < upperLimit)) vB = upperLimit;
+        if (!(vB > vStart)) return kNoRun;
+        if (!pressureAboveAtEnd(pe, vStart, vB)) continue;
+        double vA = vStart;
+        if (monotoneTowardRoot(pe, vA, vB, true)) return {vA, vB};
+        return kNoRun;
+    }
+    return kNoRun;
+}
+
+// A root whose own rounding spreads over more than this relative width (the
+// dense liquid, where the terms cancel to a Z a million times smaller than
+// their sum) leaves a dozen midpoints inside the enclosure; the others are
+// settled about as cheaply by the per-step bounds.
+constexpr double kWidestUsefulRoot = 2e-10;
+
+FlipEnclosure flipEnclosureOf(const PressureEnclosure& pe, double vLo, double vHi) {
+    if (!pe.usable || !(vLo < vHi) || pe.rootWidth > kWidestUsefulRoot) return kNoEnclosure;
+    FlipEnclosure f = kNoEnclosure;
+    const double root = rootVolume(pe);
+    if (!(root > vLo && root < vHi)) {
+        // No crossing inside: the whole bracket may still go one way.
+        if (!pressureMonotoneOn(pe, vLo, vHi)) return f;
+        if (pressureAboveAtEnd(pe, vLo, vHi))
+            f.toLower = {vLo, vHi};
+        else if (pressureBelowAtEnd(pe, vLo, vHi))
+            f.toUpper = {vLo, vHi};
+        return f;
+    }
+    // Below the root: [vLo, a], where every midpoint's slope is negative
+    // (s + Z > 0) and its pressure above the target. The point bound at a
+    // is tried first at the half-width the root's rounding suggests, then
+    // wider; monotonicity is certified on the side once a has been found.
+    double w = pe.rootWidth;
+    for (int attempt = 0; attempt < 3; ++attempt, w *= 8) {
+        const double a = root * (1 - w);
+        if (!(a > vLo)) break;
+        if (pressureAboveAtEnd(pe, vLo, a)) {
+            double from = vLo, to = a;
+            if (monotoneTowardRoot(pe, from, to, true)) f.toLower = {from, to};
+            break;
+        }
+    }
+    // Above it: [b, c], every pressure below the target (whatever the slope),
+    // c as far towards vHi as monotonicity is certified.
+    w = pe.rootWidth;
+    for (int attempt = 0; attempt < 3; ++attempt, w *= 8) {
+        const double b = root * (1 + w);
+        if (!(b < vHi)) break;
+        if (pressureBelowAtEnd(pe, b, vHi)) {
+            double from = b, to = vHi;
+            if (monotoneTowardRoot(pe, from, to, false)) f.toUpper = {from, to};
+            break;
+        }
+    }
+    return f;
+}
+

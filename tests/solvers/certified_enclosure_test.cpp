@@ -1,0 +1,199 @@
+// The certified enclosures of solvers/certified, checked against the
+// model's own evaluation on random and adversarial states: every value the
+// solver would evaluate inside a certified interval lies inside it, every
+// slope sign agrees, and every run of steps holds at every volume of the
+// run, ties with the target included.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "model/fluid_data.h"
+#include "model/model_state.h"
+#include "model/state_functions.h"
+#include "model/state_terms.h"
+#include "solvers/certified/isotherm_enclosure.h"
+#include "solvers/certified/saturation_enclosure.h"
+#include "solvers/certified/volume_runs.h"
+#include "solvers/pressure_bounds.h"
+#include "solvers/saturation.h"
+#include "solvers/volume.h"
+
+namespace {
+
+struct Sampler {
+    std::mt19937_64 rng{20261212};
+    double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+    double logUniform(double lo, double hi) { return std::exp(uniform(std::log(lo), std::log(hi))); }
+};
+
+double pressure(double T, double v) { return pressureFromZ(T, v, calcZofTV(T, v)); }
+
+// The isotherm's bound coefficients, as the solver forms them.
+void isotherm(double T, IsothermBounds& out) {
+    TemperatureTerms tt;
+    temperatureTermsOf(reducedTemperatureOf(T), tt);
+    isothermBoundsAt(T, tt, out);
+}
+
+// A temperature: anywhere in the model's range, or within half a degree
+// of the critical temperature, where the isotherm flattens.
+double sampleTemperature(Sampler& s) {
+    ensureModel();
+    if (s.uniform(0, 1) < 0.3) return g_fluidData.Tc + s.uniform(-0.5, 0.5);
+    return s.uniform(g_modelState.Tmin, g_modelState.Tmax);
+}
+
+TEST(IsothermEnclosure, RangesContainEveryEvaluatedValueAndSlopeSignsAgree) {
+    Sampler s;
+    const double vc = g_fluidData.vc;
+    long checked = 0, signs = 0;
+    for (int k = 0; k < 3000; ++k) {
+        const double T = sampleTemperature(s);
+        IsothermBounds iso;
+        isotherm(T, iso);
+        // delta anywhere in the domain, near the critical density, or at
+        // the dense end; widths from one ulp to the whole decade.
+        const double pick = s.uniform(0, 1);
+        const double da = pick < 0.5 ? s.logUniform(1e-12, 4) : pick < 0.75 ? s.uniform(0.7, 1.4) : s.uniform(2.5, 3.99);
+        const double db = std::min(4.0, da * (1 + s.logUniform(1e-15, 1)));
+        double zlo, zhi, slo, shi;
+        if (!compressibilityRange(iso, da, db, zlo, zhi) || !slopeSumRange(iso, da, db, slo, shi)) continue;
+        for (int j = 0; j < 8; ++j) {
+            const double v = vc / (j == 0 ? da : j == 1 ? db : s.uniform(da, db));
+            const double delta = vc / v;
+            if (!(delta >= da && delta <= db)) continue;
+            const double Z = calcZofTV(T, v);
+            EXPECT_TRUE(Z >= zlo && Z <= zhi) << "T " << T << " v " << v << " Z " << Z << " in [" << zlo << ", " << zhi << "]";
+            const double slope = calcDPDVofTV(T, v);
+            if (slo > 0) {
+                EXPECT_LT(slope, 0) << "T " << T << " v " << v;
+            }
+            if (shi < 0) {
+                EXPECT_GT(slope, 0) << "T " << T << " v " << v;
+            }
+            signs += slo > 0 || shi < 0;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10000);
+    EXPECT_GT(signs, checked / 4);  // the ranges decide signs, not only contain values
+}
+
+// Checks a run's claim at its ends, at interior points and along the
+// search's own chain of volumes.
+template <class Claim>
+void checkRun(const VolumeRun& run, Sampler& s, Claim claim) {
+    if (!(run.vMin <= run.vMax)) return;
+    claim(run.vMin);
+    claim(run.vMax);
+    for (int j = 0; j < 6; ++j) claim(std::exp(s.uniform(std::log(run.vMin), std::log(run.vMax))));
+    for (double v = run.vMin; v <= run.vMax; v = v / 0.99) claim(v);
+}
+
+TEST(IsothermEnclosure, CertifiedRunsHoldAtEveryVolumeTiesIncluded) {
+    Sampler s;
+    long runs = 0;
+    for (int k = 0; k < 1500; ++k) {
+        const double T = sampleTemperature(s);
+        IsothermBounds iso;
+        isotherm(T, iso);
+        // A target: any pressure, or the model pressure itself at a volume
+        // (a tie at that volume), or one ulp off it.
+        double target = s.logUniform(1e-6, 3000);
+        const double vStart = s.logUniform(0.009, 1e5);
+        const double vTie = vStart * s.logUniform(0.3, 3);
+        if (s.uniform(0, 1) < 0.5) {
+            target = pressure(T, vTie);
+            const double side = s.uniform(0, 1);
+            if (side < 0.33) target = std::nextafter(target, INFINITY);
+            if (side > 0.67) target = std::nextafter(target, -INFINITY);
+            if (!(target > 0)) continue;
+        }
+        PressureEnclosure pe;
+        pressureEnclosureOf(iso, target, vStart, pe);
+        const VolumeRun lower = lowerSearchRun(pe, vStart, 0.0081, 0.999);
+        const VolumeRun upper = upperSearchRun(pe, vStart, 2e8);
+        checkRun(lower, s, [&](double v) {
+            EXPECT_GT(target, pressure(T, v)) << "lower run, T " << T << " v " << v;
+            EXPECT_LT(calcDPDVofTV(T, v), 0) << "lower run, T " << T << " v " << v;
+        });
+        checkRun(upper, s, [&](double v) { EXPECT_GT(pressure(T, v), target) << "upper run, T " << T << " v " << v; });
+        const double vLo = std::min(vStart, vTie), vHi = std::max(vStart, vTie) * 1.01;
+        const FlipEnclosure flip = flipEnclosureOf(pe, vLo, vHi);
+        checkRun(flip.toLower, s, [&](double v) {
+            EXPECT_FALSE(calcDPDVofTV(T, v) > 0) << "T " << T << " v " << v;
+            EXPECT_GT(pressure(T, v), target) << "toLower, T " << T << " v " << v;
+        });
+        checkRun(flip.toUpper, s, [&](double v) { EXPECT_LE(pressure(T, v), target) << "toUpper, T " << T << " v " << v; });
+        runs += (lower.vMin <= lower.vMax) + (upper.vMin <= upper.vMax) + (flip.toLower.vMin <= flip.toLower.vMax) +
+                (flip.toUpper.vMin <= flip.toUpper.vMax);
+    }
+    EXPECT_GT(runs, 500);
+}
+
+TEST(IsothermEnclosure, NoRunWhereTheDerivationDoesNotReach) {
+    IsothermBounds iso;
+    isotherm(100, iso);
+    PressureEnclosure pe;
+    for (double target : {double(NAN), double(INFINITY), 0.0, -1.0}) {
+        pressureEnclosureOf(iso, target, 1.0, pe);
+        EXPECT_FALSE(pe.usable) << target;
+        EXPECT_GT(lowerSearchRun(pe, 1.0, 0.01, 0.999).vMin, lowerSearchRun(pe, 1.0, 0.01, 0.999).vMax);
+        EXPECT_GT(upperSearchRun(pe, 1.0, 1e4).vMin, upperSearchRun(pe, 1.0, 1e4).vMax);
+    }
+    // Beyond Tr = 4 the bounds are not formed at all.
+    IsothermBounds hot;
+    isotherm(4.5 * (g_fluidData.Tc + 459.67), hot);
+    pressureEnclosureOf(hot, 100, 1.0, pe);
+    EXPECT_FALSE(pe.usable);
+    // Densities above 4: the interval forms refuse.
+    double lo, hi;
+    EXPECT_FALSE(compressibilityRange(iso, 3.9, 4.1, lo, hi));
+    EXPECT_FALSE(slopeSumAboveOn(iso, 3.9, 4.1, 1e-250, 16));
+}
+
+TEST(TsatEnclosure, HoldsAtEveryTemperatureOfItsRangesTiesIncluded) {
+    Sampler s;
+    ensureModel();
+    const FluidData& f = g_fluidData;
+    long decided = 0;
+    for (int k = 0; k < 2000; ++k) {
+        double P = s.logUniform(f.Pt * 1.0001, f.Pc * 0.9999);
+        const double pick = s.uniform(0, 1);
+        if (pick < 0.6) {  // exactly a value calcPsat takes, or one ulp off
+            P = calcPsat(s.uniform(f.Tt, f.Tc));
+            if (pick < 0.2) P = std::nextafter(P, INFINITY);
+            if (pick > 0.4) P = std::nextafter(P, -INFINITY);
+            if (!(P > f.Pt && P < f.Pc)) continue;
+        }
+        const TsatEnclosure e = tsatEnclosureOf(std::log(P / f.Pc));
+        decided += e.aboveUpTo > f.Tt && e.notAboveFrom < f.Tc;
+        auto check = [&](double T) {
+            const Decided d = tsatStepOf(e, T);
+            if (d == Decided::yes) {
+                EXPECT_GT(P, calcPsat(T)) << "P " << P << " T " << T;
+            }
+            if (d == Decided::no) {
+                EXPECT_FALSE(P > calcPsat(T)) << "P " << P << " T " << T;
+            }
+        };
+        for (double T : {e.aboveUpTo, std::nextafter(e.aboveUpTo, -INFINITY), e.notAboveFrom,
+                         std::nextafter(e.notAboveFrom, INFINITY), f.Tt, f.Tc})
+            if (T >= f.Tt && T <= f.Tc) check(T);
+        for (int j = 0; j < 20; ++j) check(s.uniform(f.Tt, f.Tc));
+        // calcTsat's own midpoints
+        double lo = f.Tt, hi = f.Tc;
+        for (int step = 0; step < 32; ++step) {
+            const double mid = (hi + lo) * 0.5;
+            check(mid);
+            if (P > calcPsat(mid))
+                lo = mid;
+            else
+                hi = mid;
+        }
+    }
+    EXPECT_GT(decided, 1800);
+}
+
+}  // namespace
