@@ -1,8 +1,11 @@
 #include "solvers/inverse.h"
 
+#include <limits>
+
 #include "model/fluid_data.h"
 #include "model/model_state.h"
 #include "model/state_functions.h"
+#include "solvers/certified/temperature_bisection.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 
@@ -39,19 +42,22 @@ double calcTofPH(double P, double H) {
     if (H < m.Hmin) return m.Tmin;
     if (P < m.Pmin) return m.Tmax;
     if (H > m.Hmax) return m.Tmax;
+    double Ts = std::numeric_limits<double>::quiet_NaN();
     if (P < g_fluidData.Pc) {
         const SaturationPair s = saturationPairAt(P);
         double hf = calcHofTV(s.Ts, s.vf);
         double hg = calcHofTV(s.Ts, s.vg);
         if (hf <= H && H <= hg) return s.Ts;
+        Ts = s.Ts;
     }
+    // Steps whose outcome the enclosure settles take it without a solve.
+    const TargetTemperatureEnclosure known = encloseTargetTemperature(P, H, IsobarProperty::enthalpy, Ts);
     double lo = m.Tmin;
     double hi = m.Tmax;
     double mid = lo;
     for (int step = 0; step < 32; ++step) {
         mid = (lo + hi) * 0.5;
-        double h = calcHofTP(mid, P);
-        if (H > h)
+        if (targetAboveProperty(known, mid, [&] { return H > calcHofTP(mid, P); }))
             lo = mid;
         else
             hi = mid;
@@ -85,17 +91,20 @@ double temperatureOfPS(double P, double S, const SaturationEntropies* known) {
     if (S < m.Smin) return m.Tmin;
     if (P < m.Pmin) return m.Tmax;
     if (S > m.Smax) return m.Tmax;
+    double Ts = std::numeric_limits<double>::quiet_NaN();
     if (P < g_fluidData.Pc) {
         const SaturationEntropies e = known ? *known : saturationEntropiesAt(P);
         if (e.sf <= S && S <= e.sg) return e.pair.Ts;
+        Ts = e.pair.Ts;
     }
+    // Steps whose outcome the enclosure settles take it without a solve.
+    const TargetTemperatureEnclosure settled = encloseTargetTemperature(P, S, IsobarProperty::entropy, Ts);
     double lo = m.Tmin;
     double hi = m.Tmax;
     double mid = lo;
     for (int step = 0; step < 32; ++step) {
         mid = (lo + hi) * 0.5;
-        double s = entropyOfTP(mid, P);
-        if (S > s)
+        if (targetAboveProperty(settled, mid, [&] { return S > entropyOfTP(mid, P); }))
             lo = mid;
         else
             hi = mid;

@@ -1,0 +1,214 @@
+// Enclosure of the temperature that the bisection of calcTofPH, calcTofPS
+// and calcHofPS converges to; see temperature_bisection.h and, for the
+// argument, docs/certified_temperature_bisection.md.
+#include "solvers/certified/temperature_bisection.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/fluid_data.h"
+#include "model/model_state.h"
+#include "model/state_functions.h"
+#include "model/state_terms.h"
+#include "solvers/saturation.h"
+#include "solvers/volume.h"
+
+#ifdef QUORVEX_COUNT_EVALUATIONS
+TemperatureBisectionCounts g_temperatureBisectionCounts = {};
+#endif
+
+namespace {
+
+// The domain of the derivation (see the document, "Domain"): pressures well
+// inside the model's range and well below the critical pressure.
+constexpr double kLowestPressureOverPmin = 1.1;
+constexpr double kHighestPressureOverPc = 0.8;
+// The root must lie this far inside the limits of solveV's searches: more
+// than two of their steps (0.999 below, 1/0.99 above).
+constexpr double kLowerClearance = 1.002;
+constexpr double kUpperClearance = 0.98;
+// The liquid root lies within this factor of estVf, where solveV starts.
+constexpr double kLiquidRootNearStart = 0.95;
+// Distance (F) between the enclosure and the saturation temperature.
+constexpr double kSaturationClearance = 0.5;
+
+// Model pressure and its slope dP/dv at (T, v), formed as calcZofTV and
+// calcDPDVofTV form them.
+void pressureAndSlope(const TemperatureTerms& tt, double T, double v, double& p, double& slope) {
+    DensityTerms d;
+    densityTermsOf(tt, g_fluidData.vc / v, d);
+    double t[kResidualTerms], tD[kResidualTerms], tDD[kResidualTerms];
+    residualTermsOf(tt, d, t);
+    residualTermsDDeltaOf(tt, d, tD);
+    residualTermsDDelta2Of(tt, d, tDD);
+    const double Z = compressibilityOfTerms(d.delta, t, tD);
+    p = pressureFromZ(T, v, Z);
+    const double sum = slopeSumOfTerms(d.delta, t, tD, tDD);
+    slope = (sum + Z) * tt.Tr * g_modelState.TcR / v / v * g_modelState.R / (-144.0);
+}
+
+double propertyAt(IsobarProperty property, double T, double v) {
+    return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
+}
+
+// The model property at the branch root of (T, P); false without a root.
+bool propertyOnIsobar(IsobarProperty property, double T, double P, double& value) {
+    double v;
+    if (!branchRootVolume(T, P, v)) return false;
+    value = propertyAt(property, T, v);
+    return std::isfinite(value);
+}
+
+}  // namespace
+
+bool branchRootVolume(double T, double P, double& v) {
+    const FluidData& f = g_fluidData;
+    const ModelState& m = g_modelState;
+    if (!(std::isfinite(T) && std::isfinite(P) && P > 0)) return false;
+    // The branch of solveV's table, its limits and a starting volume.
+    double lower, upper, start = 0;
+    bool liquid = false;
+    if (T >= f.Tc) {
+        lower = m.vmin;
+        upper = m.vmax;
+        v = estVofTP(T, P);
+    } else if (P > calcPsat(T)) {
+        lower = m.vmin;
+        upper = f.vc;
+        v = estVf(T);
+        start = v;
+        liquid = true;
+    } else {
+        lower = f.vc;
+        upper = m.vmax;
+        v = m.R * (T + 459.67) / (144 * P);  // the ideal gas lies beyond the vapour root
+    }
+    if (!(v > lower && v < upper)) v = std::sqrt(lower * upper);
+    TemperatureTerms tt;
+    temperatureTermsOf((T + 459.67) / m.TcR, tt);
+    for (int iteration = 0; iteration < 40; ++iteration) {
+        double p, slope;
+        pressureAndSlope(tt, T, v, p, slope);
+        if (!(slope < 0) || !std::isfinite(p)) return false;
+        double step = (p - P) / slope;
+        double next = v - step;
+        if (next < 0.5 * v) next = 0.5 * v;
+        if (next > 2 * v) next = 2 * v;
+        const bool converged = std::fabs(next - v) <= 1e-13 * v;
+        v = next;
+        if (converged) {
+            // Strictly inside the searches' limits, with room for their last
+            // step, and stable there.
+            if (!(v > lower * kLowerClearance && v < upper * kUpperClearance)) return false;
+            // The liquid isotherm can have further roots at larger volumes
+            // (see the document): keep to the one next to solveV's start.
+            if (liquid && !(v > start * kLiquidRootNearStart && v < start / kLiquidRootNearStart)) return false;
+            pressureAndSlope(tt, T, v, p, slope);
+            return slope < 0 && std::fabs(p - P) <= -slope * v * 1e-11;
+        }
+    }
+    return false;
+}
+
+TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts) {
+    TargetTemperatureEnclosure e = {false, 0, 0};
+    if constexpr (kExactSteps) return e;
+    QV_COUNT_TBISECT(enclosures, 1);
+    const FluidData& f = g_fluidData;
+    const ModelState& m = g_modelState;
+    if (!(std::isfinite(P) && std::isfinite(X) && std::isfinite(Ts))) return e;
+    if (!(P >= m.Pmin * kLowestPressureOverPmin && P <= f.Pc * kHighestPressureOverPc)) return e;
+    const double margin = property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
+
+    // The side of the saturation temperature that holds the crossing: the
+    // liquid below Ts - clearance, the vapour (and the supercritical states)
+    // above Ts + clearance.
+    double lo, hi, T0, F0;
+    const double liquidEdge = Ts - kSaturationClearance;
+    const double vapourEdge = Ts + kSaturationClearance;
+    double Fl = 0;
+    if (liquidEdge > m.Tmin && propertyOnIsobar(property, liquidEdge, P, Fl) && X < Fl - margin) {
+        lo = m.Tmin;
+        hi = liquidEdge;
+        T0 = liquidEdge;
+        F0 = Fl;
+    } else {
+        double Fv;
+        if (!(vapourEdge < kHottestDecided && propertyOnIsobar(property, vapourEdge, P, Fv) && X > Fv + margin))
+            return e;
+        lo = vapourEdge;
+        hi = kHottestDecided;
+        T0 = vapourEdge;
+        F0 = Fv;
+    }
+
+    // Secant iterations for the temperature where the model property is X.
+    double slope0 = property == IsobarProperty::enthalpy ? 0.25 : 0.25 / (T0 + 459.67);
+    double T1 = T0 + (X - F0) / slope0;
+    if (T1 < lo) T1 = lo;
+    if (T1 > hi) T1 = hi;
+    double F1;
+    if (!propertyOnIsobar(property, T1, P, F1)) return e;
+    double slope = 0;
+    for (int iteration = 0; iteration < 16; ++iteration) {
+        if (T1 == T0) break;
+        slope = (F1 - F0) / (T1 - T0);
+        if (!(slope > 0) || !std::isfinite(slope)) return e;
+        if (std::fabs(X - F1) <= margin * 0.125) break;
+        double T2 = T1 + (X - F1) / slope;
+        if (T2 < lo) T2 = lo;
+        if (T2 > hi) T2 = hi;
+        T0 = T1;
+        F0 = F1;
+        T1 = T2;
+        if (!propertyOnIsobar(property, T1, P, F1)) return e;
+    }
+    if (!(slope > 0)) return e;
+
+    // Ta below and Tb above, each clear of X by more than the margin.
+    const double step = 4 * margin / slope + 1e-12 * (std::fabs(T1) + 459.67);
+    double Ta = -std::numeric_limits<double>::infinity();
+    double Tb = std::numeric_limits<double>::infinity();
+    bool haveA = false, haveB = false;
+    double d = step;
+    for (int attempt = 0; attempt < 5 && !haveA; ++attempt, d *= 8) {
+        double T = T1 - d;
+        if (T <= lo) {
+            // The vapour side's edge is below X by the margin already; the
+            // liquid side has no midpoint below Tmin to decide.
+            if (lo == vapourEdge) Ta = lo;
+            haveA = true;
+            break;
+        }
+        double F;
+        if (!propertyOnIsobar(property, T, P, F)) return e;
+        if (X - F > margin) {
+            Ta = T;
+            haveA = true;
+        }
+    }
+    d = step;
+    for (int attempt = 0; attempt < 5 && !haveB; ++attempt, d *= 8) {
+        double T = T1 + d;
+        if (T >= hi) {
+            // The liquid side's edge is above X by the margin already; on the
+            // vapour side the crossing is too close to kHottestDecided.
+            if (hi != liquidEdge) return e;
+            Tb = hi;
+            haveB = true;
+            break;
+        }
+        double F;
+        if (!propertyOnIsobar(property, T, P, F)) return e;
+        if (F - X > margin) {
+            Tb = T;
+            haveB = true;
+        }
+    }
+    if (!haveA || !haveB) return e;
+    e.usable = true;
+    e.Ta = Ta;
+    e.Tb = Tb;
+    QV_COUNT_TBISECT(enclosuresUsable, 1);
+    return e;
+}

@@ -1,0 +1,85 @@
+// Deciding the temperature bisection of calcTofPH, calcTofPS and calcHofPS
+// without volume solves where the outcome is known.
+//
+// At a midpoint T the bisection compares the target X (an enthalpy or an
+// entropy) with g(T) = calcHofTV(T, solveV(T, P, 3)) (or calcSofTV). Before
+// the loop, encloseTargetTemperature finds two temperatures Ta < Tb around
+// the temperature where the model's property along the isobar equals X,
+// with the model value at Ta below X and at Tb above X by a margin that
+// covers every deviation of g from the model value. A midpoint at or below
+// Ta then has X > g(mid), one at or above Tb has X <= g(mid), and only the
+// midpoints between them are executed exactly. The derivation, its domain
+// and its assumptions are in docs/certified_temperature_bisection.md.
+#pragma once
+
+#include <cstdint>
+
+#include "solvers/certified/decided.h"
+#include "solvers/certified/exact_steps.h"
+
+enum class IsobarProperty { enthalpy, entropy };
+
+// Midpoints at or below Ta have X > g(mid); from Tb up to kHottestDecided,
+// X <= g(mid). Not usable: every midpoint is executed.
+struct TargetTemperatureEnclosure {
+    bool usable;
+    double Ta;
+    double Tb;
+};
+
+// Above this temperature (F) the model's isotherms have loops at pressures of
+// the domain, and midpoints there are always executed (see the document).
+constexpr double kHottestDecided = 1300;
+
+// The enclosure for the bisection at P (psia) towards X, whose saturation
+// temperature below Pc is Ts (F; calcTsat(P), ignored at or above Pc) and
+// whose X lies outside the two-phase band there. Not usable outside the
+// domain of the derivation.
+TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts);
+
+// X > g(mid), as far as the enclosure settles it.
+inline Decided targetAbovePropertyAt(const TargetTemperatureEnclosure& e, double mid) {
+    if (!e.usable) return Decided::unknown;
+    if (mid <= e.Ta) return Decided::yes;
+    if (mid >= e.Tb && mid <= kHottestDecided) return Decided::no;
+    return Decided::unknown;
+}
+
+// Model volume on the branch solveV chooses at (T, P), by Newton's method on
+// the model pressure; false when it does not converge to a stable root.
+bool branchRootVolume(double T, double P, double& v);
+
+// The margins of the derivation: the property computed by the bisection's
+// step lies within this distance of the model value at the branch root.
+constexpr double kEnthalpyMargin = 1e-6;  // Btu/lbm
+constexpr double kEntropyMargin = 1e-9;   // Btu/(lbm R)
+
+// Midpoints decided by the enclosure and executed, for the benchmarks'
+// counting build only.
+struct TemperatureBisectionCounts {
+    uint64_t midpoints;         // temperature midpoints of the bisections
+    uint64_t midpointsDecided;  // of which settled by the enclosure, without a volume solve
+    uint64_t enclosures;        // enclosures attempted
+    uint64_t enclosuresUsable;  // of which usable
+};
+
+#ifdef QUORVEX_COUNT_EVALUATIONS
+#if defined(__GNUC__) && !defined(_WIN32)
+__attribute__((visibility("default")))
+#endif
+extern TemperatureBisectionCounts g_temperatureBisectionCounts;
+#define QV_COUNT_TBISECT(field, n) (g_temperatureBisectionCounts.field += (n))
+#else
+#define QV_COUNT_TBISECT(field, n) ((void)0)
+#endif
+
+// The outcome X > g(mid) of one bisection step: from the enclosure where it
+// settles it, otherwise from exact(), which executes the step.
+template <class ExactStep>
+bool targetAboveProperty(const TargetTemperatureEnclosure& e, double mid, ExactStep exact) {
+    QV_COUNT_TBISECT(midpoints, 1);
+    const Decided d = targetAbovePropertyAt(e, mid);
+    if (d == Decided::unknown) return exact();
+    QV_COUNT_TBISECT(midpointsDecided, 1);
+    return d == Decided::yes;
+}
