@@ -166,7 +166,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     if (!(slope > 0)) return e;
 
     // Ta below and Tb above, each clear of X by more than the margin.
-    const double step = 4 * margin / slope + 1e-12 * (std::fabs(T1) + 459.67);
+    const double step = 2 * margin / slope + 1e-12 * (std::fabs(T1) + 459.67);
     double Ta = -std::numeric_limits<double>::infinity();
     double Tb = std::numeric_limits<double>::infinity();
     bool haveA = false, haveB = false;

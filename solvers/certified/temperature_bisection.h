@@ -51,8 +51,8 @@ bool branchRootVolume(double T, double P, double& v);
 
 // The margins of the derivation: the property computed by the bisection's
 // step lies within this distance of the model value at the branch root.
-constexpr double kEnthalpyMargin = 1e-6;  // Btu/lbm
-constexpr double kEntropyMargin = 1e-9;   // Btu/(lbm R)
+constexpr double kEnthalpyMargin = 1e-7;   // Btu/lbm
+constexpr double kEntropyMargin = 3e-10;  // Btu/(lbm R)
 
 // Midpoints decided by the enclosure and executed, for the benchmarks'
 // counting build only.

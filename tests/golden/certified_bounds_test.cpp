@@ -1,7 +1,7 @@
 // The solver with its certified bounds against the exact step-by-step path
 // (the core built with QUORVEX_EXACT_STEPS, run as a separate program): the
 // same random calls must give the same bits. The sample size comes from
-// QUORVEX_DIFFERENTIAL_CALLS (default 4000; run with 100000 or more after a
+// QUORVEX_DIFFERENTIAL_CALLS (default 20000; run with 100000 or more after a
 // change of the bounds), the seed from QUORVEX_DIFFERENTIAL_SEED.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ long envOr(const char* name, long fallback) {
 }
 
 TEST(CertifiedBounds, SameResultsAsTheExactPath) {
-    const long calls = envOr("QUORVEX_DIFFERENTIAL_CALLS", 4000);
+    const long calls = envOr("QUORVEX_DIFFERENTIAL_CALLS", 20000);
     const long seed = envOr("QUORVEX_DIFFERENTIAL_SEED", 20261211);
     std::string command = std::string(QUORVEX_EXACT_PATH_DUMP) + " " + std::to_string(calls) + " " +
                           std::to_string(seed);
