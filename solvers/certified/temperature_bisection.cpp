@@ -52,16 +52,21 @@ double propertyAt(IsobarProperty property, double T, double v) {
 }
 
 // The model property at the branch root of (T, P); false without a root.
-bool propertyOnIsobar(IsobarProperty property, double T, double P, double& value) {
+// Newton starts from the root of the previous call (lastV) where it lies on
+// the same side of vc, else from the branch's estimate.
+bool propertyOnIsobar(IsobarProperty property, double T, double P, double& lastV, double& value) {
     double v;
-    if (!branchRootVolume(T, P, v)) return false;
+    if (!branchRootVolumeFrom(T, P, lastV, v)) return false;
+    lastV = v;
     value = propertyAt(property, T, v);
     return std::isfinite(value);
 }
 
 }  // namespace
 
-bool branchRootVolume(double T, double P, double& v) {
+bool branchRootVolume(double T, double P, double& v) { return branchRootVolumeFrom(T, P, 0, v); }
+
+bool branchRootVolumeFrom(double T, double P, double hint, double& v) {
     const FluidData& f = g_fluidData;
     const ModelState& m = g_modelState;
     if (!(std::isfinite(T) && std::isfinite(P) && P > 0)) return false;
@@ -83,6 +88,7 @@ bool branchRootVolume(double T, double P, double& v) {
         upper = m.vmax;
         v = m.R * (T + 459.67) / (144 * P);  // the ideal gas lies beyond the vapour root
     }
+    if (hint > lower && hint < upper) v = hint;
     if (!(v > lower && v < upper)) v = std::sqrt(lower * upper);
     TemperatureTerms tt;
     temperatureTermsOf((T + 459.67) / m.TcR, tt);
@@ -90,21 +96,21 @@ bool branchRootVolume(double T, double P, double& v) {
         double p, slope;
         pressureAndSlope(tt, T, v, p, slope);
         if (!(slope < 0) || !std::isfinite(p)) return false;
-        double step = (p - P) / slope;
+        const double step = (p - P) / slope;
+        // |p - P| <= 1e-13 v |slope|: the root lies within about 1e-13 v,
+        // and the isotherm is stable there.
+        const bool converged = std::fabs(step) <= 1e-13 * v;
         double next = v - step;
         if (next < 0.5 * v) next = 0.5 * v;
         if (next > 2 * v) next = 2 * v;
-        const bool converged = std::fabs(next - v) <= 1e-13 * v;
         v = next;
         if (converged) {
             // Strictly inside the searches' limits, with room for their last
-            // step, and stable there.
+            // step.
             if (!(v > lower * kLowerClearance && v < upper * kUpperClearance)) return false;
             // The liquid isotherm can have further roots at larger volumes
             // (see the document): keep to the one next to solveV's start.
-            if (liquid && !(v > start * kLiquidRootNearStart && v < start / kLiquidRootNearStart)) return false;
-            pressureAndSlope(tt, T, v, p, slope);
-            return slope < 0 && std::fabs(p - P) <= -slope * v * 1e-11;
+            return !liquid || (v > start * kLiquidRootNearStart && v < start / kLiquidRootNearStart);
         }
     }
     return false;
@@ -127,14 +133,15 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     const double liquidEdge = Ts - kSaturationClearance;
     const double vapourEdge = Ts + kSaturationClearance;
     double Fl = 0;
-    if (liquidEdge > m.Tmin && propertyOnIsobar(property, liquidEdge, P, Fl) && X < Fl - margin) {
+    double lastV = 0;
+    if (liquidEdge > m.Tmin && propertyOnIsobar(property, liquidEdge, P, lastV, Fl) && X < Fl - margin) {
         lo = m.Tmin;
         hi = liquidEdge;
         T0 = liquidEdge;
         F0 = Fl;
     } else {
         double Fv;
-        if (!(vapourEdge < kHottestDecided && propertyOnIsobar(property, vapourEdge, P, Fv) && X > Fv + margin))
+        if (!(vapourEdge < kHottestDecided && propertyOnIsobar(property, vapourEdge, P, lastV, Fv) && X > Fv + margin))
             return e;
         lo = vapourEdge;
         hi = kHottestDecided;
@@ -148,7 +155,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     if (T1 < lo) T1 = lo;
     if (T1 > hi) T1 = hi;
     double F1;
-    if (!propertyOnIsobar(property, T1, P, F1)) return e;
+    if (!propertyOnIsobar(property, T1, P, lastV, F1)) return e;
     double slope = 0;
     for (int iteration = 0; iteration < 16; ++iteration) {
         if (T1 == T0) break;
@@ -161,7 +168,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         T0 = T1;
         F0 = F1;
         T1 = T2;
-        if (!propertyOnIsobar(property, T1, P, F1)) return e;
+        if (!propertyOnIsobar(property, T1, P, lastV, F1)) return e;
     }
     if (!(slope > 0)) return e;
 
@@ -181,7 +188,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
             break;
         }
         double F;
-        if (!propertyOnIsobar(property, T, P, F)) return e;
+        if (!propertyOnIsobar(property, T, P, lastV, F)) return e;
         if (X - F > margin) {
             Ta = T;
             haveA = true;
@@ -199,7 +206,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
             break;
         }
         double F;
-        if (!propertyOnIsobar(property, T, P, F)) return e;
+        if (!propertyOnIsobar(property, T, P, lastV, F)) return e;
         if (F - X > margin) {
             Tb = T;
             haveB = true;

@@ -48,6 +48,9 @@ inline Decided targetAbovePropertyAt(const TargetTemperatureEnclosure& e, double
 // Model volume on the branch solveV chooses at (T, P), by Newton's method on
 // the model pressure; false when it does not converge to a stable root.
 bool branchRootVolume(double T, double P, double& v);
+// The same, Newton starting from hint where it lies within the branch's
+// limits (hint 0: from the branch's estimate).
+bool branchRootVolumeFrom(double T, double P, double hint, double& v);
 
 // The margins of the derivation: the property computed by the bisection's
 // step lies within this distance of the model value at the branch root.
