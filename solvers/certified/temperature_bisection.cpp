@@ -23,12 +23,20 @@ namespace {
 // inside the model's range and well below the critical pressure.
 constexpr double kLowestPressureOverPmin = 1.1;
 constexpr double kHighestPressureOverPc = 0.8;
+// and above the critical pressure, clear of the critical point and of Pmax.
+constexpr double kLowestPressureOverPc = 1.2;
+constexpr double kHighestPressureOverPmax = 1 / 1.1;
 // The root must lie this far inside the limits of solveV's searches: more
 // than two of their steps (0.999 below, 1/0.99 above).
 constexpr double kLowerClearance = 1.002;
 constexpr double kUpperClearance = 0.98;
-// The liquid root lies within this factor of estVf, where solveV starts.
+// The liquid root lies within this factor of estVf, where solveV starts,
+// or the temperature is at least kOneLiquidStretch (F) and the isotherm is
+// stable at estVf.
 constexpr double kLiquidRootNearStart = 0.95;
+constexpr double kOneLiquidStretch = -20;
+// Temperature distance (F) within which Newton starts from the last root.
+constexpr double kHintDistance = 5;
 // Distance (F) between the enclosure and the saturation temperature.
 constexpr double kSaturationClearance = 0.5;
 
@@ -51,13 +59,22 @@ double propertyAt(IsobarProperty property, double T, double v) {
     return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
 }
 
+// The last root found on one isobar, where Newton starts for a temperature
+// close to it.
+struct LastRoot {
+    double T = 0;
+    double v = 0;
+};
+
 // The model property at the branch root of (T, P); false without a root.
-// Newton starts from the root of the previous call (lastV) where it lies on
-// the same side of vc, else from the branch's estimate.
-bool propertyOnIsobar(IsobarProperty property, double T, double P, double& lastV, double& value) {
+// Newton starts from the last root when it lies within kHintDistance (F),
+// and from the branch's estimate otherwise or when that fails.
+bool propertyOnIsobar(IsobarProperty property, double T, double P, LastRoot& last, double& value) {
     double v;
-    if (!branchRootVolumeFrom(T, P, lastV, v)) return false;
-    lastV = v;
+    const bool near = last.v > 0 && std::fabs(T - last.T) <= kHintDistance;
+    if (!(near && branchRootVolumeFrom(T, P, last.v, v)) && !branchRootVolumeFrom(T, P, 0, v)) return false;
+    last.T = T;
+    last.v = v;
     value = propertyAt(property, T, v);
     return std::isfinite(value);
 }
@@ -108,9 +125,17 @@ bool branchRootVolumeFrom(double T, double P, double hint, double& v) {
             // Strictly inside the searches' limits, with room for their last
             // step.
             if (!(v > lower * kLowerClearance && v < upper * kUpperClearance)) return false;
-            // The liquid isotherm can have further roots at larger volumes
-            // (see the document): keep to the one next to solveV's start.
-            return !liquid || (v > start * kLiquidRootNearStart && v < start / kLiquidRootNearStart);
+            // solveV searches from estVf: the root must lie on the stable
+            // stretch of the liquid isotherm that holds estVf. From
+            // kOneLiquidStretch up there is one such stretch, so a negative
+            // slope at estVf settles it; below, the isotherm has a second
+            // stable stretch at larger volumes (see the document), and the
+            // root must lie within a few percent of estVf.
+            if (!liquid) return true;
+            if (v > start * kLiquidRootNearStart && v < start / kLiquidRootNearStart) return true;
+            if (!(T >= kOneLiquidStretch)) return false;
+            pressureAndSlope(tt, T, start, p, slope);
+            return slope < 0;
         }
     }
     return false;
@@ -122,19 +147,26 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     QV_COUNT_TBISECT(enclosures, 1);
     const FluidData& f = g_fluidData;
     const ModelState& m = g_modelState;
-    if (!(std::isfinite(P) && std::isfinite(X) && std::isfinite(Ts))) return e;
-    if (!(P >= m.Pmin * kLowestPressureOverPmin && P <= f.Pc * kHighestPressureOverPc)) return e;
+    if (!(std::isfinite(P) && std::isfinite(X))) return e;
+    const bool subcritical = P >= m.Pmin * kLowestPressureOverPmin && P <= f.Pc * kHighestPressureOverPc;
+    const bool supercritical = P >= f.Pc * kLowestPressureOverPc && P <= m.Pmax * kHighestPressureOverPmax;
+    if (!(subcritical && std::isfinite(Ts)) && !supercritical) return e;
     const double margin = property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
 
-    // The side of the saturation temperature that holds the crossing: the
-    // liquid below Ts - clearance, the vapour (and the supercritical states)
-    // above Ts + clearance.
+    // The part of the temperature range that holds the crossing: above the
+    // critical pressure all of it; below, the liquid below Ts - clearance or
+    // the vapour (and the supercritical states) above Ts + clearance.
     double lo, hi, T0, F0;
-    const double liquidEdge = Ts - kSaturationClearance;
-    const double vapourEdge = Ts + kSaturationClearance;
+    const double liquidEdge = subcritical ? Ts - kSaturationClearance : std::nan("");
+    const double vapourEdge = subcritical ? Ts + kSaturationClearance : std::nan("");
     double Fl = 0;
-    double lastV = 0;
-    if (liquidEdge > m.Tmin && propertyOnIsobar(property, liquidEdge, P, lastV, Fl) && X < Fl - margin) {
+    LastRoot lastV;
+    if (supercritical) {
+        lo = m.Tmin;
+        hi = kHottestDecided;
+        T0 = f.Tc;
+        if (!propertyOnIsobar(property, T0, P, lastV, F0)) return e;
+    } else if (liquidEdge > m.Tmin && propertyOnIsobar(property, liquidEdge, P, lastV, Fl) && X < Fl - margin) {
         lo = m.Tmin;
         hi = liquidEdge;
         T0 = liquidEdge;

@@ -59,7 +59,9 @@ std::vector<golden::Formula> tieFormulas(uint64_t seed, int bases) {
         f.fn = golden::findFunction(names[b % 3]);
         const bool enthalpy = b % 3 == 0;
         // Mostly the pressures whose steps are decided, some beyond them.
-        const double P = b % 5 == 4 ? logUniform(1e-6, 2000) : logUniform(m.Pmin * 1.1, g_fluidData.Pc * 0.8);
+        double P = logUniform(m.Pmin * 1.1, g_fluidData.Pc * 0.8);
+        if (b % 5 == 3) P = logUniform(g_fluidData.Pc * 1.2, m.Pmax / 1.1);
+        if (b % 5 == 4) P = logUniform(1e-6, 2000);
         double T0 = uniform(m.Tmin, kHottestDecided);
         if (b % 7 == 3 && P < g_fluidData.Pc) T0 = calcTsat(P) + uniform(-1, 1);  // next to the band
         const double X0 = stepValue(enthalpy, T0, P);

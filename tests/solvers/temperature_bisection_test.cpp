@@ -23,9 +23,10 @@ struct Sampler {
     std::mt19937_64 rng{20261212};
     double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
     double logUniform(double lo, double hi) { return std::exp(uniform(std::log(lo), std::log(hi))); }
-    // A pressure of the derivation's domain.
+    // A pressure of the derivation's domain: below 0.8 Pc or above 1.2 Pc.
     double pressure() {
         ensureModel();
+        if (uniform(0, 1) < 0.3) return logUniform(g_fluidData.Pc * 1.2, g_modelState.Pmax / 1.1);
         return logUniform(g_modelState.Pmin * 1.1, g_fluidData.Pc * 0.8);
     }
 };
@@ -57,13 +58,18 @@ TEST(TemperatureBisection, StepValueWithinHalfTheMarginOfTheBranchRoot) {
     for (int k = 0; k < 4000; ++k) {
         const double P = s.pressure();
         double T = s.uniform(m.Tmin, kHottestDecided);
-        if (k % 4 == 0) T = calcTsat(P) + s.uniform(-2, 2);  // around the branch switch
-        double v;
-        if (!branchRootVolume(T, P, v)) {
+        if (k % 4 == 0) T = (P < g_fluidData.Pc ? calcTsat(P) : g_fluidData.Tc) + s.uniform(-2, 2);
+        // The root next to solveV's volume; where Newton from the branch's
+        // own start finds a root too, it must be the same one.
+        double v, fromStart;
+        if (!branchRootVolumeFrom(T, P, solveV(T, P, kStateTP), v)) {
             ++noRoot;
             continue;
         }
         ++roots;
+        if (branchRootVolume(T, P, fromStart)) {
+            ASSERT_NEAR(fromStart / v, 1, 1e-10) << "T " << T << " P " << P;
+        }
         for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
             const double d = std::fabs(stepProperty(property, T, P) - rootProperty(property, T, v));
             const int i = property == IsobarProperty::enthalpy ? 0 : 1;
@@ -78,7 +84,7 @@ TEST(TemperatureBisection, StepValueWithinHalfTheMarginOfTheBranchRoot) {
 }
 
 // The model property at the branch root rises with temperature along each
-// isobar of the domain, across the switch from liquid to vapour.
+// isobar of the domain, across the switch from liquid to vapour and at Tc.
 TEST(TemperatureBisection, BranchRootPropertyRisesAlongIsobars) {
     ensureModel();
     Sampler s;
@@ -89,7 +95,7 @@ TEST(TemperatureBisection, BranchRootPropertyRisesAlongIsobars) {
         for (int j = 0; j <= 3000; ++j) {
             const double T = m.Tmin + (kHottestDecided - m.Tmin) * j / 3000.0;
             double v;
-            if (!branchRootVolume(T, P, v)) continue;
+            if (!branchRootVolumeFrom(T, P, solveV(T, P, kStateTP), v)) continue;
             for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
                 const int i = property == IsobarProperty::enthalpy ? 0 : 1;
                 const double x = rootProperty(property, T, v);
@@ -112,7 +118,8 @@ TEST(TemperatureBisection, DecidedMidpointsAgreeWithTheExactStep) {
         const IsobarProperty property = k % 2 ? IsobarProperty::entropy : IsobarProperty::enthalpy;
         const double Ttarget = s.uniform(m.Tmin, kHottestDecided);
         const double X = stepProperty(property, Ttarget, P);
-        const TargetTemperatureEnclosure e = encloseTargetTemperature(P, X, property, calcTsat(P));
+        const double Ts = P < g_fluidData.Pc ? calcTsat(P) : std::nan("");
+        const TargetTemperatureEnclosure e = encloseTargetTemperature(P, X, property, Ts);
         if (!e.usable) continue;
         ++usable;
         ASSERT_LT(e.Ta, e.Tb);
@@ -138,7 +145,7 @@ TEST(TemperatureBisection, NotUsableOutsideTheDomain) {
         double P, X, Ts;
     } cases[] = {
         {nan, 100, 100},        {100, nan, 100},  {100, INFINITY, 100},
-        {f.Pc * 0.9, 100, 300}, {f.Pc * 2, 100, nan},
+        {f.Pc * 0.9, 100, 300}, {f.Pc * 1.1, 100, nan}, {g_modelState.Pmax, 100, nan},
         {g_modelState.Pmin, 100, f.Tt},
     };
     for (const Case& c : cases)
