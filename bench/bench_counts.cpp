@@ -39,7 +39,7 @@ void report(const char* name, size_t calls, const std::function<void()>& run) {
                 c.slopesByBounds / n);
 #ifdef QUORVEX_BENCH_MIDPOINTS
     const TemperatureBisectionCounts& t = g_temperatureBisectionCounts;
-    std::printf("\t%.1f\t%.1f", t.midpoints / n, t.midpointsDecided / n);
+    std::printf("\t%.1f\t%.1f\t%.1f", t.midpoints / n, t.midpointsDecided / n, t.midpointsByRoot / n);
 #endif
     std::printf("\n");
 }
@@ -71,7 +71,7 @@ int main() {
     Psat(77, 0);  // initialise the model before counting
     std::printf("name\tpressures\tslopes\tplain_vectors\tt\tt'\tt''\ttTr\tpressures_by_bounds\tslopes_by_bounds");
 #ifdef QUORVEX_BENCH_MIDPOINTS
-    std::printf("\ttemperature_midpoints\tmidpoints_decided");
+    std::printf("\ttemperature_midpoints\tmidpoints_decided\tof_which_by_own_root");
 #endif
     std::printf("\n");
     two("PofTV", PofTV, temperatureVolumeStates());

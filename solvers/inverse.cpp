@@ -42,16 +42,19 @@ double calcTofPH(double P, double H) {
     if (H < m.Hmin) return m.Tmin;
     if (P < m.Pmin) return m.Tmax;
     if (H > m.Hmax) return m.Tmax;
-    double Ts = std::numeric_limits<double>::quiet_NaN();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    double Ts = nan, hfBand = nan, hgBand = nan;
     if (P < g_fluidData.Pc) {
         const SaturationPair s = saturationPairAt(P);
         double hf = calcHofTV(s.Ts, s.vf);
         double hg = calcHofTV(s.Ts, s.vg);
         if (hf <= H && H <= hg) return s.Ts;
         Ts = s.Ts;
+        hfBand = hf;
+        hgBand = hg;
     }
     // Steps whose outcome the enclosure settles take it without a solve.
-    const TargetTemperatureEnclosure known = encloseTargetTemperature(P, H, IsobarProperty::enthalpy, Ts);
+    TargetTemperatureEnclosure known = encloseTargetTemperature(P, H, IsobarProperty::enthalpy, Ts, hfBand, hgBand);
     double lo = m.Tmin;
     double hi = m.Tmax;
     double mid = lo;
@@ -91,14 +94,17 @@ double temperatureOfPS(double P, double S, const SaturationEntropies* known) {
     if (S < m.Smin) return m.Tmin;
     if (P < m.Pmin) return m.Tmax;
     if (S > m.Smax) return m.Tmax;
-    double Ts = std::numeric_limits<double>::quiet_NaN();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    double Ts = nan, sfBand = nan, sgBand = nan;
     if (P < g_fluidData.Pc) {
         const SaturationEntropies e = known ? *known : saturationEntropiesAt(P);
         if (e.sf <= S && S <= e.sg) return e.pair.Ts;
         Ts = e.pair.Ts;
+        sfBand = e.sf;
+        sgBand = e.sg;
     }
     // Steps whose outcome the enclosure settles take it without a solve.
-    const TargetTemperatureEnclosure settled = encloseTargetTemperature(P, S, IsobarProperty::entropy, Ts);
+    TargetTemperatureEnclosure settled = encloseTargetTemperature(P, S, IsobarProperty::entropy, Ts, sfBand, sgBand);
     double lo = m.Tmin;
     double hi = m.Tmax;
     double mid = lo;

@@ -37,7 +37,7 @@ constexpr double kLiquidRootNearStart = 0.95;
 constexpr double kOneLiquidStretch = -20;
 // Temperature distance (F) within which Newton starts from the last root.
 constexpr double kHintDistance = 5;
-// Distance (F) between the enclosure and the saturation temperature.
+// Distance (F) between the secant steps and the saturation temperature.
 constexpr double kSaturationClearance = 0.5;
 
 // Model pressure and its slope dP/dv at (T, v), formed as calcZofTV and
@@ -141,8 +141,22 @@ bool branchRootVolumeFrom(double T, double P, double hint, double& v) {
     return false;
 }
 
-TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts) {
-    TargetTemperatureEnclosure e = {false, 0, 0};
+Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
+    if (!e.usable || !(mid <= kHottestDecided)) return Decided::unknown;
+    LastRoot last{e.lastT, e.lastV};
+    double value;
+    if (!propertyOnIsobar(e.property, mid, e.P, last, value)) return Decided::unknown;
+    e.lastT = last.T;
+    e.lastV = last.v;
+    const double margin = e.property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
+    if (e.X - value > margin) return Decided::yes;
+    if (value - e.X > margin) return Decided::no;
+    return Decided::unknown;
+}
+
+TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts, double Xf,
+                                                    double Xg) {
+    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0};
     if constexpr (kExactSteps) return e;
     QV_COUNT_TBISECT(enclosures, 1);
     const FluidData& f = g_fluidData;
@@ -154,32 +168,30 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     const double margin = property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
 
     // The part of the temperature range that holds the crossing: above the
-    // critical pressure all of it; below, the liquid below Ts - clearance or
-    // the vapour (and the supercritical states) above Ts + clearance.
+    // critical pressure all of it, starting from Tc; below, the liquid
+    // below Ts or the vapour (and the supercritical states) above it,
+    // starting from the saturated state the band test formed.
     double lo, hi, T0, F0;
-    const double liquidEdge = subcritical ? Ts - kSaturationClearance : std::nan("");
-    const double vapourEdge = subcritical ? Ts + kSaturationClearance : std::nan("");
-    double Fl = 0;
     LastRoot lastV;
     if (supercritical) {
         lo = m.Tmin;
         hi = kHottestDecided;
         T0 = f.Tc;
         if (!propertyOnIsobar(property, T0, P, lastV, F0)) return e;
-    } else if (liquidEdge > m.Tmin && propertyOnIsobar(property, liquidEdge, P, lastV, Fl) && X < Fl - margin) {
+    } else if (X < Xf && Ts - kSaturationClearance > m.Tmin) {
         lo = m.Tmin;
-        hi = liquidEdge;
-        T0 = liquidEdge;
-        F0 = Fl;
-    } else {
-        double Fv;
-        if (!(vapourEdge < kHottestDecided && propertyOnIsobar(property, vapourEdge, P, lastV, Fv) && X > Fv + margin))
-            return e;
-        lo = vapourEdge;
+        hi = Ts - kSaturationClearance;
+        T0 = Ts;
+        F0 = Xf;
+    } else if (X > Xg && Ts + kSaturationClearance < kHottestDecided) {
+        lo = Ts + kSaturationClearance;
         hi = kHottestDecided;
-        T0 = vapourEdge;
-        F0 = Fv;
+        T0 = Ts;
+        F0 = Xg;
+    } else {
+        return e;
     }
+    if (!std::isfinite(F0)) return e;
 
     // Secant iterations for the temperature where the model property is X.
     double slope0 = property == IsobarProperty::enthalpy ? 0.25 : 0.25 / (T0 + 459.67);
@@ -212,10 +224,8 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     double d = step;
     for (int attempt = 0; attempt < 5 && !haveA; ++attempt, d *= 8) {
         double T = T1 - d;
-        if (T <= lo) {
-            // The vapour side's edge is below X by the margin already; the
-            // liquid side has no midpoint below Tmin to decide.
-            if (lo == vapourEdge) Ta = lo;
+        if (T <= m.Tmin) {
+            // No midpoint lies below Tmin.
             haveA = true;
             break;
         }
@@ -229,14 +239,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     d = step;
     for (int attempt = 0; attempt < 5 && !haveB; ++attempt, d *= 8) {
         double T = T1 + d;
-        if (T >= hi) {
-            // The liquid side's edge is above X by the margin already; on the
-            // vapour side the crossing is too close to kHottestDecided.
-            if (hi != liquidEdge) return e;
-            Tb = hi;
-            haveB = true;
-            break;
-        }
+        if (T >= kHottestDecided) return e;
         double F;
         if (!propertyOnIsobar(property, T, P, lastV, F)) return e;
         if (F - X > margin) {
@@ -248,6 +251,8 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     e.usable = true;
     e.Ta = Ta;
     e.Tb = Tb;
+    e.lastT = lastV.T;
+    e.lastV = lastV.v;
     QV_COUNT_TBISECT(enclosuresUsable, 1);
     return e;
 }

@@ -20,22 +20,30 @@
 enum class IsobarProperty { enthalpy, entropy };
 
 // Midpoints at or below Ta have X > g(mid); from Tb up to kHottestDecided,
-// X <= g(mid). Not usable: every midpoint is executed.
+// X <= g(mid). Not usable: every midpoint is executed. Between Ta and Tb a
+// midpoint is decided by the model value at its own branch root when that
+// is clear of X by the margin; the last root found serves as Newton's start.
 struct TargetTemperatureEnclosure {
     bool usable;
     double Ta;
     double Tb;
+    double P;
+    double X;
+    IsobarProperty property;
+    double lastT;
+    double lastV;
 };
 
 // Above this temperature (F) the model's isotherms have loops at pressures of
 // the domain, and midpoints there are always executed (see the document).
 constexpr double kHottestDecided = 1300;
 
-// The enclosure for the bisection at P (psia) towards X, whose saturation
-// temperature below Pc is Ts (F; calcTsat(P), ignored at or above Pc) and
-// whose X lies outside the two-phase band there. Not usable outside the
-// domain of the derivation.
-TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts);
+// The enclosure for the bisection at P (psia) towards X. Below Pc, Ts is
+// calcTsat(P) and Xf, Xg the property of the saturated liquid and vapour
+// there, between which X does not lie (the band test's values); at or above
+// Pc they are not read. Not usable outside the domain of the derivation.
+TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts, double Xf,
+                                                    double Xg);
 
 // X > g(mid), as far as the enclosure settles it.
 inline Decided targetAbovePropertyAt(const TargetTemperatureEnclosure& e, double mid) {
@@ -44,6 +52,10 @@ inline Decided targetAbovePropertyAt(const TargetTemperatureEnclosure& e, double
     if (mid >= e.Tb && mid <= kHottestDecided) return Decided::no;
     return Decided::unknown;
 }
+
+// X > g(mid) from the model value at mid's branch root, for a midpoint
+// between Ta and Tb.
+Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid);
 
 // Model volume on the branch solveV chooses at (T, P), by Newton's method on
 // the model pressure; false when it does not converge to a stable root.
@@ -62,6 +74,7 @@ constexpr double kEntropyMargin = 3e-10;  // Btu/(lbm R)
 struct TemperatureBisectionCounts {
     uint64_t midpoints;         // temperature midpoints of the bisections
     uint64_t midpointsDecided;  // of which settled by the enclosure, without a volume solve
+    uint64_t midpointsByRoot;   // of those, settled by the midpoint's own branch root
     uint64_t enclosures;        // enclosures attempted
     uint64_t enclosuresUsable;  // of which usable
 };
@@ -79,10 +92,14 @@ extern TemperatureBisectionCounts g_temperatureBisectionCounts;
 // The outcome X > g(mid) of one bisection step: from the enclosure where it
 // settles it, otherwise from exact(), which executes the step.
 template <class ExactStep>
-bool targetAboveProperty(const TargetTemperatureEnclosure& e, double mid, ExactStep exact) {
+bool targetAboveProperty(TargetTemperatureEnclosure& e, double mid, ExactStep exact) {
     QV_COUNT_TBISECT(midpoints, 1);
-    const Decided d = targetAbovePropertyAt(e, mid);
-    if (d == Decided::unknown) return exact();
+    Decided d = targetAbovePropertyAt(e, mid);
+    if (d == Decided::unknown) {
+        d = targetAbovePropertyByRoot(e, mid);
+        if (d == Decided::unknown) return exact();
+        QV_COUNT_TBISECT(midpointsByRoot, 1);
+    }
     QV_COUNT_TBISECT(midpointsDecided, 1);
     return d == Decided::yes;
 }

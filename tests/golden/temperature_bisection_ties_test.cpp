@@ -46,6 +46,18 @@ std::vector<double> midpointValues(bool enthalpy, double P, double X) {
     return values;
 }
 
+// The enclosure as the bisection builds it: below Pc from the saturation
+// temperature and the band's saturated values.
+TargetTemperatureEnclosure enclosureFor(double P, double X, IsobarProperty property) {
+    if (!(P < g_fluidData.Pc)) return encloseTargetTemperature(P, X, property, std::nan(""), std::nan(""), std::nan(""));
+    const double Ts = calcTsat(P);
+    const double vf = solveV(Ts, 0, kSaturatedLiquid);
+    const double vg = solveV(Ts, 0, kSaturatedVapour);
+    const bool h = property == IsobarProperty::enthalpy;
+    return encloseTargetTemperature(P, X, property, Ts, h ? calcHofTV(Ts, vf) : calcSofTV(Ts, vf),
+                                    h ? calcHofTV(Ts, vg) : calcSofTV(Ts, vg));
+}
+
 std::vector<golden::Formula> tieFormulas(uint64_t seed, int bases) {
     ensureModel();
     const ModelState& m = g_modelState;
@@ -70,9 +82,8 @@ std::vector<golden::Formula> tieFormulas(uint64_t seed, int bases) {
         for (int k = 18; k < 32; ++k) targets.push_back(values[k]);  // where the enclosure ends
         targets.push_back(values[static_cast<int>(uniform(0, 18))]);
         // The values at the enclosure's own ends.
-        const TargetTemperatureEnclosure e = encloseTargetTemperature(
-            P, X0, enthalpy ? IsobarProperty::enthalpy : IsobarProperty::entropy,
-            P < g_fluidData.Pc ? calcTsat(P) : std::nan(""));
+        const TargetTemperatureEnclosure e =
+            enclosureFor(P, X0, enthalpy ? IsobarProperty::enthalpy : IsobarProperty::entropy);
         if (e.usable) {
             if (std::isfinite(e.Ta)) targets.push_back(stepValue(enthalpy, e.Ta, P));
             if (std::isfinite(e.Tb) && e.Tb <= kHottestDecided) targets.push_back(stepValue(enthalpy, e.Tb, P));

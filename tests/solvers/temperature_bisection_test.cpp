@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <random>
 
 #include "model/fluid_data.h"
@@ -38,6 +39,18 @@ double stepProperty(IsobarProperty property, double T, double P) {
 
 double rootProperty(IsobarProperty property, double T, double v) {
     return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
+}
+
+// The enclosure as the bisection builds it: below Pc from the saturation
+// temperature and the band's saturated values.
+TargetTemperatureEnclosure enclosureFor(double P, double X, IsobarProperty property) {
+    if (!(P < g_fluidData.Pc)) return encloseTargetTemperature(P, X, property, std::nan(""), std::nan(""), std::nan(""));
+    const double Ts = calcTsat(P);
+    const double vf = solveV(Ts, 0, kSaturatedLiquid);
+    const double vg = solveV(Ts, 0, kSaturatedVapour);
+    const bool h = property == IsobarProperty::enthalpy;
+    return encloseTargetTemperature(P, X, property, Ts, h ? calcHofTV(Ts, vf) : calcSofTV(Ts, vf),
+                                    h ? calcHofTV(Ts, vg) : calcSofTV(Ts, vg));
 }
 
 double marginOf(IsobarProperty property) {
@@ -112,14 +125,13 @@ TEST(TemperatureBisection, DecidedMidpointsAgreeWithTheExactStep) {
     ensureModel();
     Sampler s;
     const ModelState& m = g_modelState;
-    int usable = 0;
+    int usable = 0, byRoot = 0;
     for (int k = 0; k < 600; ++k) {
         const double P = s.pressure();
         const IsobarProperty property = k % 2 ? IsobarProperty::entropy : IsobarProperty::enthalpy;
         const double Ttarget = s.uniform(m.Tmin, kHottestDecided);
         const double X = stepProperty(property, Ttarget, P);
-        const double Ts = P < g_fluidData.Pc ? calcTsat(P) : std::nan("");
-        const TargetTemperatureEnclosure e = encloseTargetTemperature(P, X, property, Ts);
+        const TargetTemperatureEnclosure e = enclosureFor(P, X, property);
         if (!e.usable) continue;
         ++usable;
         ASSERT_LT(e.Ta, e.Tb);
@@ -131,8 +143,18 @@ TEST(TemperatureBisection, DecidedMidpointsAgreeWithTheExactStep) {
             ASSERT_NE(d, Decided::unknown);
             ASSERT_EQ(d == Decided::yes, X > stepProperty(property, T, P)) << "T " << T << " P " << P;
         }
+        // Between Ta and Tb, by the midpoint's own root where it settles it.
+        TargetTemperatureEnclosure inner = e;
+        for (int j = 0; j < 8; ++j) {
+            const double T = j < 2 ? (j ? e.Tb : e.Ta) : s.uniform(std::max(e.Ta, m.Tmin), std::min(e.Tb, kHottestDecided));
+            const Decided d = targetAbovePropertyByRoot(inner, T);
+            if (d == Decided::unknown) continue;
+            ++byRoot;
+            ASSERT_EQ(d == Decided::yes, X > stepProperty(property, T, P)) << "T " << T << " P " << P;
+        }
     }
     EXPECT_GT(usable, 400);
+    EXPECT_GT(byRoot, 400);
 }
 
 // Outside the domain, and for targets next to the saturation line, the
@@ -142,19 +164,20 @@ TEST(TemperatureBisection, NotUsableOutsideTheDomain) {
     const FluidData& f = g_fluidData;
     const double nan = std::nan("");
     struct Case {
-        double P, X, Ts;
+        double P, X, Ts, Xf, Xg;
     } cases[] = {
-        {nan, 100, 100},        {100, nan, 100},  {100, INFINITY, 100},
-        {f.Pc * 0.9, 100, 300}, {f.Pc * 1.1, 100, nan}, {g_modelState.Pmax, 100, nan},
-        {g_modelState.Pmin, 100, f.Tt},
+        {nan, 100, 100, 50, 120},          {100, nan, 100, 50, 120},   {100, INFINITY, 100, 50, 120},
+        {f.Pc * 0.9, 100, 300, 120, 130}, {f.Pc * 1.1, 100, nan, nan, nan},
+        {g_modelState.Pmax, 100, nan, nan, nan}, {g_modelState.Pmin, 100, f.Tt, 50, 120},
+        {100, 60, nan, 70, 110},  // no saturation temperature below Pc
     };
     for (const Case& c : cases)
-        EXPECT_FALSE(encloseTargetTemperature(c.P, c.X, IsobarProperty::enthalpy, c.Ts).usable)
+        EXPECT_FALSE(encloseTargetTemperature(c.P, c.X, IsobarProperty::enthalpy, c.Ts, c.Xf, c.Xg).usable)
             << c.P << " " << c.X;
-    // Enthalpy of the liquid a tenth of a degree below saturation at 14.696 psia.
-    const double Ts = calcTsat(14.696);
-    const double X = calcHofTP(Ts - 0.1, 14.696);
-    EXPECT_FALSE(encloseTargetTemperature(14.696, X, IsobarProperty::enthalpy, Ts).usable);
+    // The enthalpy of the liquid a hundredth of a degree below saturation at
+    // 14.696 psia, lies too close to the band for the margin.
+    const double X = calcHofTP(calcTsat(14.696) - 0.001, 14.696);
+    EXPECT_FALSE(enclosureFor(14.696, X, IsobarProperty::enthalpy).usable);
 }
 
 }  // namespace
