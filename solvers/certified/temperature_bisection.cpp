@@ -35,6 +35,11 @@ constexpr double kUpperClearance = 0.98;
 // stable at estVf.
 constexpr double kLiquidRootNearStart = 0.95;
 constexpr double kOneLiquidStretch = -20;
+// Newton's stopping test, relative to v: the roots of Ta, Tb and of a
+// midpoint's own decision stop at kRootTolerance; the secant steps, which
+// only look for the crossing, at kSearchTolerance (an error of about 5e-9
+// Btu/lbm in the cold liquid, below the secant's aim of M/8).
+constexpr double kSearchTolerance = 1e-11;
 // Temperature distance (F) within which Newton starts from the last root.
 constexpr double kHintDistance = 5;
 // Distance (F) between the secant steps and the saturation temperature.
@@ -69,10 +74,12 @@ struct LastRoot {
 // The model property at the branch root of (T, P); false without a root.
 // Newton starts from the last root when it lies within kHintDistance (F),
 // and from the branch's estimate otherwise or when that fails.
-bool propertyOnIsobar(IsobarProperty property, double T, double P, LastRoot& last, double& value) {
+bool propertyOnIsobar(IsobarProperty property, double T, double P, LastRoot& last, double& value,
+                      double tolerance = kRootTolerance) {
     double v;
     const bool near = last.v > 0 && std::fabs(T - last.T) <= kHintDistance;
-    if (!(near && branchRootVolumeFrom(T, P, last.v, v)) && !branchRootVolumeFrom(T, P, 0, v)) return false;
+    if (!(near && branchRootVolumeFrom(T, P, last.v, v, tolerance)) && !branchRootVolumeFrom(T, P, 0, v, tolerance))
+        return false;
     last.T = T;
     last.v = v;
     value = propertyAt(property, T, v);
@@ -83,7 +90,7 @@ bool propertyOnIsobar(IsobarProperty property, double T, double P, LastRoot& las
 
 bool branchRootVolume(double T, double P, double& v) { return branchRootVolumeFrom(T, P, 0, v); }
 
-bool branchRootVolumeFrom(double T, double P, double hint, double& v) {
+bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tolerance) {
     const FluidData& f = g_fluidData;
     const ModelState& m = g_modelState;
     if (!(std::isfinite(T) && std::isfinite(P) && P > 0)) return false;
@@ -114,9 +121,9 @@ bool branchRootVolumeFrom(double T, double P, double hint, double& v) {
         pressureAndSlope(tt, T, v, p, slope);
         if (!(slope < 0) || !std::isfinite(p)) return false;
         const double step = (p - P) / slope;
-        // |p - P| <= 1e-13 v |slope|: the root lies within about 1e-13 v,
-        // and the isotherm is stable there.
-        const bool converged = std::fabs(step) <= 1e-13 * v;
+        // |p - P| <= tolerance v |slope|: the root lies within about
+        // tolerance v, and the isotherm is stable there.
+        const bool converged = std::fabs(step) <= tolerance * v;
         double next = v - step;
         if (next < 0.5 * v) next = 0.5 * v;
         if (next > 2 * v) next = 2 * v;
@@ -177,7 +184,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         lo = m.Tmin;
         hi = kHottestDecided;
         T0 = f.Tc;
-        if (!propertyOnIsobar(property, T0, P, lastV, F0)) return e;
+        if (!propertyOnIsobar(property, T0, P, lastV, F0, kSearchTolerance)) return e;
     } else if (X < Xf && Ts - kSaturationClearance > m.Tmin) {
         lo = m.Tmin;
         hi = Ts - kSaturationClearance;
@@ -199,7 +206,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     if (T1 < lo) T1 = lo;
     if (T1 > hi) T1 = hi;
     double F1;
-    if (!propertyOnIsobar(property, T1, P, lastV, F1)) return e;
+    if (!propertyOnIsobar(property, T1, P, lastV, F1, kSearchTolerance)) return e;
     double slope = 0;
     for (int iteration = 0; iteration < 16; ++iteration) {
         if (T1 == T0) break;
@@ -212,7 +219,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         T0 = T1;
         F0 = F1;
         T1 = T2;
-        if (!propertyOnIsobar(property, T1, P, lastV, F1)) return e;
+        if (!propertyOnIsobar(property, T1, P, lastV, F1, kSearchTolerance)) return e;
     }
     if (!(slope > 0)) return e;
 

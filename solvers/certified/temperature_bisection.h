@@ -61,8 +61,10 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid);
 // the model pressure; false when it does not converge to a stable root.
 bool branchRootVolume(double T, double P, double& v);
 // The same, Newton starting from hint where it lies within the branch's
-// limits (hint 0: from the branch's estimate).
-bool branchRootVolumeFrom(double T, double P, double hint, double& v);
+// limits (hint 0: from the branch's estimate) and stopping when its step is
+// at most tolerance v.
+constexpr double kRootTolerance = 1e-13;
+bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tolerance = kRootTolerance);
 
 // The margins of the derivation: the property computed by the bisection's
 // step lies within this distance of the model value at the branch root.
