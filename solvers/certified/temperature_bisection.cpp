@@ -20,10 +20,10 @@ TemperatureBisectionCounts g_temperatureBisectionCounts = {};
 namespace {
 
 // The domain of the derivation (see the document, "Domain"): pressures well
-// inside the model's range and well below the critical pressure.
+// inside the model's range, either well below the critical pressure
 constexpr double kLowestPressureOverPmin = 1.1;
 constexpr double kHighestPressureOverPc = 0.8;
-// and above the critical pressure, clear of the critical point and of Pmax.
+// or well above it, clear of the critical point and of Pmax.
 constexpr double kLowestPressureOverPc = 1.2;
 constexpr double kHighestPressureOverPmax = 1 / 1.1;
 // The root must lie this far inside the limits of solveV's searches: more
