@@ -42,6 +42,9 @@ constexpr double kOneLiquidStretch = -20;
 constexpr double kSearchTolerance = 1e-11;
 // Temperature distance (F) within which Newton starts from the last root.
 constexpr double kHintDistance = 5;
+// A midpoint whose estimated distance from the target, in property, is
+// below this multiple of the margin is executed without trying its root.
+constexpr double kNoRootWithin = 1.25;
 // Distance (F) between the secant steps and the saturation temperature.
 constexpr double kSaturationClearance = 0.5;
 
@@ -150,12 +153,15 @@ bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tol
 
 Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
     if (!e.usable || !(mid <= kHottestDecided)) return Decided::unknown;
+    const double margin = e.property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
+    // A midpoint this close to the crossing cannot clear the margin: it is
+    // executed without a root (an estimate; it only saves work).
+    if (std::fabs(mid - e.crossing) * e.slope < kNoRootWithin * margin) return Decided::unknown;
     LastRoot last{e.lastT, e.lastV};
     double value;
     if (!propertyOnIsobar(e.property, mid, e.P, last, value)) return Decided::unknown;
     e.lastT = last.T;
     e.lastV = last.v;
-    const double margin = e.property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
     if (e.X - value > margin) return Decided::yes;
     if (value - e.X > margin) return Decided::no;
     return Decided::unknown;
@@ -163,7 +169,7 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
 
 TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts, double Xf,
                                                     double Xg) {
-    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0};
+    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, 0, 0};
     if constexpr (kExactSteps) return e;
     QV_COUNT_TBISECT(enclosures, 1);
     const FluidData& f = g_fluidData;
@@ -260,6 +266,8 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     e.Tb = Tb;
     e.lastT = lastV.T;
     e.lastV = lastV.v;
+    e.crossing = T1;
+    e.slope = slope;
     QV_COUNT_TBISECT(enclosuresUsable, 1);
     return e;
 }

@@ -32,6 +32,8 @@ struct TargetTemperatureEnclosure {
     IsobarProperty property;
     double lastT;
     double lastV;
+    double crossing;  // the secant's estimate of the crossing, F
+    double slope;     // and of the property's slope there, per F
 };
 
 // Above this temperature (F) the model's isotherms have loops at pressures of
