@@ -21,6 +21,12 @@
 #include "solvers/volume.h"
 #include "worksheet/functions.h"
 
+// The temperature-bisection counts exist in trees that decide its midpoints.
+#if __has_include("solvers/certified/temperature_bisection.h")
+#include "solvers/certified/temperature_bisection.h"
+#define QUORVEX_BENCH_MIDPOINTS 1
+#endif
+
 namespace {
 
 // The counts of decisions taken from certified runs, where the core has
@@ -35,14 +41,22 @@ double byEnclosures(const Counts& c, bool slopes) {
 
 void report(const char* name, size_t calls, const std::function<void()>& run) {
     g_evaluationCounts = {};
+#ifdef QUORVEX_BENCH_MIDPOINTS
+    g_temperatureBisectionCounts = {};
+#endif
     run();
     const EvaluationCounts& c = g_evaluationCounts;
     double n = static_cast<double>(calls);
-    std::printf("%s\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\n", name,
+    std::printf("%s\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f", name,
                 c.pressures / n, c.slopes / n, c.plainVectors / n, c.residualTerms / n,
                 c.residualTermsDDelta / n, c.residualTermsDDelta2 / n, c.residualTermsDTr / n,
                 c.pressuresByBounds / n, c.slopesByBounds / n, byEnclosures(c, false) / n,
                 byEnclosures(c, true) / n);
+#ifdef QUORVEX_BENCH_MIDPOINTS
+    const TemperatureBisectionCounts& t = g_temperatureBisectionCounts;
+    std::printf("\t%.1f\t%.1f\t%.1f", t.midpoints / n, t.midpointsDecided / n, t.midpointsByRoot / n);
+#endif
+    std::printf("\n");
 }
 
 using Fn1 = XLOPER* (*)(double, int32_t);
@@ -71,7 +85,11 @@ void solve(const char* branch, int mode, const std::vector<BenchState>& states) 
 int main() {
     Psat(77, 0);  // initialise the model before counting
     std::printf("name\tpressures\tslopes\tplain_vectors\tt\tt'\tt''\ttTr\tpressures_by_bounds\tslopes_by_bounds\t"
-                "pressures_by_enclosures\tslopes_by_enclosures\n");
+                "pressures_by_enclosures\tslopes_by_enclosures");
+#ifdef QUORVEX_BENCH_MIDPOINTS
+    std::printf("\ttemperature_midpoints\tmidpoints_decided\tof_which_by_own_root");
+#endif
+    std::printf("\n");
     two("PofTV", PofTV, temperatureVolumeStates());
     two("HofTV", HofTV, temperatureVolumeStates());
     two("SofTV", SofTV, temperatureVolumeStates());
@@ -91,6 +109,12 @@ int main() {
     two("TofPH", TofPH, pressureEnthalpyStates());
     two("TofPS", TofPS, pressureEntropyStates());
     two("HofPS", HofPS, pressureEntropyStates());
+    two("TofPH/single_phase", TofPH, singlePhasePressureEnthalpy());
+    two("TofPS/single_phase", TofPS, singlePhasePressureEntropy());
+    two("HofPS/single_phase", HofPS, singlePhasePressureEntropy());
+    two("TofPH/two_phase", TofPH, twoPhasePressureEnthalpy());
+    two("TofPS/two_phase", TofPS, twoPhasePressureEntropy());
+    two("HofPS/two_phase", HofPS, twoPhasePressureEntropy());
     solve("saturated_liquid", kSaturatedLiquid, saturationTemperatures());
     solve("saturated_vapour", kSaturatedVapour, saturationTemperatures());
     solve("liquid", kStateTP, liquidStates());

@@ -44,4 +44,10 @@ void registerFunctionBenchmarks() {
     add2("TofPH", TofPH, pressureEnthalpyStates);
     add2("TofPS", TofPS, pressureEntropyStates);
     add2("HofPS", HofPS, pressureEntropyStates);
+    add2("TofPH/single_phase", TofPH, singlePhasePressureEnthalpy);
+    add2("TofPS/single_phase", TofPS, singlePhasePressureEntropy);
+    add2("HofPS/single_phase", HofPS, singlePhasePressureEntropy);
+    add2("TofPH/two_phase", TofPH, twoPhasePressureEnthalpy);
+    add2("TofPS/two_phase", TofPS, twoPhasePressureEntropy);
+    add2("HofPS/two_phase", HofPS, twoPhasePressureEntropy);
 }

@@ -5,6 +5,7 @@
 #include "model/fluid_data.h"
 #include "model/model_state.h"
 #include "solvers/saturation.h"
+#include "worksheet/functions.h"
 
 namespace {
 
@@ -115,5 +116,82 @@ const std::vector<BenchState>& supercriticalStates() {
         st = {s.uniform(g_fluidData.Tc, m.Tmax), s.logUniform(m.Pmin, m.Pmax)};
         return st.a >= g_fluidData.Tc;
     });
+    return set;
+}
+
+namespace {
+
+// T (F) and P (psia) of the single-phase set; quality and P of the two-phase set.
+struct EngineeringStates {
+    std::vector<BenchState> singlePhase;  // (T, P)
+    std::vector<BenchState> twoPhase;     // (P, quality)
+};
+
+double fahrenheitOfKelvin(double K) { return (K - 273.15) * 1.8 + 32; }
+double psiaOfMegapascal(double MPa) { return MPa * 145.0377377; }
+
+const EngineeringStates& engineeringStates() {
+    static const EngineeringStates set = [] {
+        model();
+        EngineeringStates e;
+        Sequence s{10};
+        while (e.singlePhase.size() < 100) {
+            const double T = fahrenheitOfKelvin(s.uniform(250, 500));
+            const double P = psiaOfMegapascal(s.logUniform(0.01, 5));
+            // 0.5 K is 0.9 F
+            if (P < g_fluidData.Pc && std::fabs(T - calcTsat(P)) < 0.9) continue;
+            e.singlePhase.push_back({T, P});
+        }
+        while (e.twoPhase.size() < 30) e.twoPhase.push_back({psiaOfMegapascal(s.uniform(0.01, 1.7)), s.uniform(0.05, 0.95)});
+        return e;
+    }();
+    return set;
+}
+
+}  // namespace
+
+const std::vector<BenchState>& singlePhasePressureEnthalpy() {
+    static const std::vector<BenchState> set = [] {
+        std::vector<BenchState> out;
+        for (const BenchState& st : engineeringStates().singlePhase) out.push_back({st.b, HofTP(st.a, st.b, 0)->val.num});
+        return out;
+    }();
+    return set;
+}
+
+const std::vector<BenchState>& singlePhasePressureEntropy() {
+    static const std::vector<BenchState> set = [] {
+        std::vector<BenchState> out;
+        for (const BenchState& st : engineeringStates().singlePhase) out.push_back({st.b, SofTP(st.a, st.b, 0)->val.num});
+        return out;
+    }();
+    return set;
+}
+
+const std::vector<BenchState>& twoPhasePressureEnthalpy() {
+    static const std::vector<BenchState> set = [] {
+        std::vector<BenchState> out;
+        for (const BenchState& st : engineeringStates().twoPhase) {
+            const double Ts = Tsat(st.a, 0)->val.num;
+            const double hf = Hf(Ts, 0)->val.num;
+            const double hg = Hg(Ts, 0)->val.num;
+            out.push_back({st.a, hf + st.b * (hg - hf)});
+        }
+        return out;
+    }();
+    return set;
+}
+
+const std::vector<BenchState>& twoPhasePressureEntropy() {
+    static const std::vector<BenchState> set = [] {
+        std::vector<BenchState> out;
+        for (const BenchState& st : engineeringStates().twoPhase) {
+            const double Ts = Tsat(st.a, 0)->val.num;
+            const double sf = Sf(Ts, 0)->val.num;
+            const double sg = Sg(Ts, 0)->val.num;
+            out.push_back({st.a, sf + st.b * (sg - sf)});
+        }
+        return out;
+    }();
     return set;
 }

@@ -30,3 +30,14 @@ const std::vector<BenchState>& pressureEntropyStates();
 const std::vector<BenchState>& liquidStates();
 const std::vector<BenchState>& vapourStates();
 const std::vector<BenchState>& supercriticalStates();
+
+// The inverse functions on states of the kind engineers tabulate: 100
+// single-phase states (T from 250 to 500 K, P log-uniform from 0.01 to 5 MPa,
+// none within 0.5 K of saturation) and 30 two-phase states (P from 0.01 to
+// 1.7 MPa, quality 0.05 to 0.95), as (P psia, H Btu/lbm) or (P psia,
+// S Btu/(lbm R)), each H or S formed by the worksheet functions themselves
+// (HofTP, SofTP; Hf, Hg, Sf, Sg at Tsat(P) with the quality).
+const std::vector<BenchState>& singlePhasePressureEnthalpy();
+const std::vector<BenchState>& singlePhasePressureEntropy();
+const std::vector<BenchState>& twoPhasePressureEnthalpy();
+const std::vector<BenchState>& twoPhasePressureEntropy();

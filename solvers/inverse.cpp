@@ -1,8 +1,11 @@
 #include "solvers/inverse.h"
 
+#include <limits>
+
 #include "model/fluid_data.h"
 #include "model/model_state.h"
 #include "model/state_functions.h"
+#include "solvers/certified/temperature_bisection.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 
@@ -23,7 +26,13 @@ SaturationPair saturationPairAt(double P) {
     return s;
 }
 
-double entropyOfTP(double T, double P) { return calcSofTV(T, solveV(T, P, kStateTP)); }
+// The volume solveV(T, P, 3) gave at a temperature T, when a step of the
+// temperature search formed it.
+struct VolumeAt {
+    bool formed = false;
+    double T = 0;
+    double v = 0;
+};
 
 }  // namespace
 
@@ -39,19 +48,25 @@ double calcTofPH(double P, double H) {
     if (H < m.Hmin) return m.Tmin;
     if (P < m.Pmin) return m.Tmax;
     if (H > m.Hmax) return m.Tmax;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    double Ts = nan, hfBand = nan, hgBand = nan;
     if (P < g_fluidData.Pc) {
         const SaturationPair s = saturationPairAt(P);
         double hf = calcHofTV(s.Ts, s.vf);
         double hg = calcHofTV(s.Ts, s.vg);
         if (hf <= H && H <= hg) return s.Ts;
+        Ts = s.Ts;
+        hfBand = hf;
+        hgBand = hg;
     }
+    // Steps whose outcome the enclosure settles take it without a solve.
+    TargetTemperatureEnclosure known = encloseTargetTemperature(P, H, IsobarProperty::enthalpy, Ts, hfBand, hgBand);
     double lo = m.Tmin;
     double hi = m.Tmax;
     double mid = lo;
     for (int step = 0; step < 32; ++step) {
         mid = (lo + hi) * 0.5;
-        double h = calcHofTP(mid, P);
-        if (H > h)
+        if (targetAboveProperty(known, mid, [&] { return H > calcHofTP(mid, P); }))
             lo = mid;
         else
             hi = mid;
@@ -78,24 +93,36 @@ SaturationEntropies saturationEntropiesAt(double P) {
 
 // calcTofPS, given the saturation pair and its entropies at P when the
 // caller has formed them already (null otherwise): they are functions of P
-// alone, so those formed by calcHofPS serve here unchanged.
-double temperatureOfPS(double P, double S, const SaturationEntropies* known) {
+// alone, so those formed by calcHofPS serve here unchanged. The volume of
+// the last step executed is left in *last when last is not null.
+double temperatureOfPS(double P, double S, const SaturationEntropies* known, VolumeAt* last) {
     const ModelState& m = g_modelState;
     if (P > m.Pmax) return m.Tmin;
     if (S < m.Smin) return m.Tmin;
     if (P < m.Pmin) return m.Tmax;
     if (S > m.Smax) return m.Tmax;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    double Ts = nan, sfBand = nan, sgBand = nan;
     if (P < g_fluidData.Pc) {
         const SaturationEntropies e = known ? *known : saturationEntropiesAt(P);
         if (e.sf <= S && S <= e.sg) return e.pair.Ts;
+        Ts = e.pair.Ts;
+        sfBand = e.sf;
+        sgBand = e.sg;
     }
+    // Steps whose outcome the enclosure settles take it without a solve.
+    TargetTemperatureEnclosure settled = encloseTargetTemperature(P, S, IsobarProperty::entropy, Ts, sfBand, sgBand);
     double lo = m.Tmin;
     double hi = m.Tmax;
     double mid = lo;
     for (int step = 0; step < 32; ++step) {
         mid = (lo + hi) * 0.5;
-        double s = entropyOfTP(mid, P);
-        if (S > s)
+        const auto exactStep = [&] {
+            const double v = solveV(mid, P, kStateTP);
+            if (last) *last = {true, mid, v};
+            return S > calcSofTV(mid, v);
+        };
+        if (targetAboveProperty(settled, mid, exactStep))
             lo = mid;
         else
             hi = mid;
@@ -103,11 +130,19 @@ double temperatureOfPS(double P, double S, const SaturationEntropies* known) {
     return mid;
 }
 
+// calcHofTP(T, P) at the temperature the search returned: solveV(T, P, 3)
+// is a function of T and P alone, so a volume the search formed at the same
+// T is that value.
+double enthalpyAtSearchResult(double T, double P, const VolumeAt& last) {
+    if (last.formed && last.T == T) return calcHofTV(T, last.v);
+    return calcHofTP(T, P);
+}
+
 }  // namespace
 
 double calcTofPS(double P, double S) {
     ensureModel();
-    return temperatureOfPS(P, S, nullptr);
+    return temperatureOfPS(P, S, nullptr, nullptr);
 }
 
 double calcHofPS(double P, double S) {
@@ -124,7 +159,11 @@ double calcHofPS(double P, double S) {
             double hg = calcHofTV(s.Ts, s.vg);
             return (hg - hf) * ((S - sf) / (sg - sf)) + hf;
         }
-        return calcHofTP(temperatureOfPS(P, S, &e), P);
+        VolumeAt last;
+        const double T = temperatureOfPS(P, S, &e, &last);
+        return enthalpyAtSearchResult(T, P, last);
     }
-    return calcHofTP(temperatureOfPS(P, S, nullptr), P);
+    VolumeAt last;
+    const double T = temperatureOfPS(P, S, nullptr, &last);
+    return enthalpyAtSearchResult(T, P, last);
 }

@@ -1,0 +1,273 @@
+// Enclosure of the temperature that the bisection of calcTofPH, calcTofPS
+// and calcHofPS converges to; see temperature_bisection.h and, for the
+// argument, docs/certified_decisions.md (section "Temperature bisection").
+#include "solvers/certified/temperature_bisection.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/fluid_data.h"
+#include "model/model_state.h"
+#include "model/state_functions.h"
+#include "model/state_terms.h"
+#include "solvers/saturation.h"
+#include "solvers/volume.h"
+
+#ifdef QUORVEX_COUNT_EVALUATIONS
+TemperatureBisectionCounts g_temperatureBisectionCounts = {};
+#endif
+
+namespace {
+
+// The domain of the derivation (see the document, "Domain"): pressures well
+// inside the model's range, either well below the critical pressure
+constexpr double kLowestPressureOverPmin = 1.1;
+constexpr double kHighestPressureOverPc = 0.8;
+// or well above it, clear of the critical point and of Pmax.
+constexpr double kLowestPressureOverPc = 1.2;
+constexpr double kHighestPressureOverPmax = 1 / 1.1;
+// The root must lie this far inside the limits of solveV's searches: more
+// than two of their steps (0.999 below, 1/0.99 above).
+constexpr double kLowerClearance = 1.002;
+constexpr double kUpperClearance = 0.98;
+// The liquid root lies within this factor of estVf, where solveV starts,
+// or the temperature is at least kOneLiquidStretch (F) and the isotherm is
+// stable at estVf.
+constexpr double kLiquidRootNearStart = 0.95;
+constexpr double kOneLiquidStretch = -20;
+// Newton's stopping test, relative to v: the roots of Ta, Tb and of a
+// midpoint's own decision stop at kRootTolerance; the secant steps, which
+// only look for the crossing, at kSearchTolerance (an error of about 5e-9
+// Btu/lbm in the cold liquid, below the secant's aim of M/8).
+constexpr double kSearchTolerance = 1e-11;
+// Temperature distance (F) within which Newton starts from the last root.
+constexpr double kHintDistance = 5;
+// A midpoint whose estimated distance from the target, in property, is
+// below this multiple of the margin is executed without trying its root.
+constexpr double kNoRootWithin = 1.25;
+// Distance (F) between the secant steps and the saturation temperature.
+constexpr double kSaturationClearance = 0.5;
+
+// Model pressure and its slope dP/dv at (T, v), formed as calcZofTV and
+// calcDPDVofTV form them.
+void pressureAndSlope(const TemperatureTerms& tt, double T, double v, double& p, double& slope) {
+    DensityTerms d;
+    densityTermsOf(tt, g_fluidData.vc / v, d);
+    double t[kResidualTerms], tD[kResidualTerms], tDD[kResidualTerms];
+    residualTermsOf(tt, d, t);
+    residualTermsDDeltaOf(tt, d, tD);
+    residualTermsDDelta2Of(tt, d, tDD);
+    const double Z = compressibilityOfTerms(d.delta, t, tD);
+    p = pressureFromZ(T, v, Z);
+    const double sum = slopeSumOfTerms(d.delta, t, tD, tDD);
+    slope = (sum + Z) * tt.Tr * g_modelState.TcR / v / v * g_modelState.R / (-144.0);
+}
+
+double propertyAt(IsobarProperty property, double T, double v) {
+    return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
+}
+
+// The last root found on one isobar, where Newton starts for a temperature
+// close to it.
+struct LastRoot {
+    double T = 0;
+    double v = 0;
+};
+
+// The model property at the branch root of (T, P); false without a root.
+// Newton starts from the last root when it lies within kHintDistance (F),
+// and from the branch's estimate otherwise or when that fails.
+bool propertyOnIsobar(IsobarProperty property, double T, double P, LastRoot& last, double& value,
+                      double tolerance = kRootTolerance) {
+    double v;
+    const bool near = last.v > 0 && std::fabs(T - last.T) <= kHintDistance;
+    if (!(near && branchRootVolumeFrom(T, P, last.v, v, tolerance)) && !branchRootVolumeFrom(T, P, 0, v, tolerance))
+        return false;
+    last.T = T;
+    last.v = v;
+    value = propertyAt(property, T, v);
+    return std::isfinite(value);
+}
+
+}  // namespace
+
+bool branchRootVolume(double T, double P, double& v) { return branchRootVolumeFrom(T, P, 0, v); }
+
+bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tolerance) {
+    const FluidData& f = g_fluidData;
+    const ModelState& m = g_modelState;
+    if (!(std::isfinite(T) && std::isfinite(P) && P > 0)) return false;
+    // The branch of solveV's table, its limits and a starting volume.
+    double lower, upper, start = 0;
+    bool liquid = false;
+    if (T >= f.Tc) {
+        lower = m.vmin;
+        upper = m.vmax;
+        v = estVofTP(T, P);
+    } else if (P > calcPsat(T)) {
+        lower = m.vmin;
+        upper = f.vc;
+        v = estVf(T);
+        start = v;
+        liquid = true;
+    } else {
+        lower = f.vc;
+        upper = m.vmax;
+        v = m.R * (T + 459.67) / (144 * P);  // the ideal gas lies beyond the vapour root
+    }
+    if (hint > lower && hint < upper) v = hint;
+    if (!(v > lower && v < upper)) v = std::sqrt(lower * upper);
+    TemperatureTerms tt;
+    temperatureTermsOf((T + 459.67) / m.TcR, tt);
+    for (int iteration = 0; iteration < 40; ++iteration) {
+        double p, slope;
+        pressureAndSlope(tt, T, v, p, slope);
+        if (!(slope < 0) || !std::isfinite(p)) return false;
+        const double step = (p - P) / slope;
+        // |p - P| <= tolerance v |slope|: the root lies within about
+        // tolerance v, and the isotherm is stable there.
+        const bool converged = std::fabs(step) <= tolerance * v;
+        double next = v - step;
+        if (next < 0.5 * v) next = 0.5 * v;
+        if (next > 2 * v) next = 2 * v;
+        v = next;
+        if (converged) {
+            // Strictly inside the searches' limits, with room for their last
+            // step.
+            if (!(v > lower * kLowerClearance && v < upper * kUpperClearance)) return false;
+            // solveV searches from estVf: the root must lie on the stable
+            // stretch of the liquid isotherm that holds estVf. From
+            // kOneLiquidStretch up there is one such stretch, so a negative
+            // slope at estVf settles it; below, the isotherm has a second
+            // stable stretch at larger volumes (see the document), and the
+            // root must lie within a few percent of estVf.
+            if (!liquid) return true;
+            if (v > start * kLiquidRootNearStart && v < start / kLiquidRootNearStart) return true;
+            if (!(T >= kOneLiquidStretch)) return false;
+            pressureAndSlope(tt, T, start, p, slope);
+            return slope < 0;
+        }
+    }
+    return false;
+}
+
+Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
+    if (!e.usable || !(mid <= kHottestDecided)) return Decided::unknown;
+    const double margin = e.property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
+    // A midpoint this close to the crossing cannot clear the margin: it is
+    // executed without a root (an estimate; it only saves work).
+    if (std::fabs(mid - e.crossing) * e.slope < kNoRootWithin * margin) return Decided::unknown;
+    LastRoot last{e.lastT, e.lastV};
+    double value;
+    if (!propertyOnIsobar(e.property, mid, e.P, last, value)) return Decided::unknown;
+    e.lastT = last.T;
+    e.lastV = last.v;
+    if (e.X - value > margin) return Decided::yes;
+    if (value - e.X > margin) return Decided::no;
+    return Decided::unknown;
+}
+
+TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts, double Xf,
+                                                    double Xg) {
+    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, 0, 0};
+    if constexpr (kExactSteps) return e;
+    QV_COUNT_TBISECT(enclosures, 1);
+    const FluidData& f = g_fluidData;
+    const ModelState& m = g_modelState;
+    if (!(std::isfinite(P) && std::isfinite(X))) return e;
+    const bool subcritical = P >= m.Pmin * kLowestPressureOverPmin && P <= f.Pc * kHighestPressureOverPc;
+    const bool supercritical = P >= f.Pc * kLowestPressureOverPc && P <= m.Pmax * kHighestPressureOverPmax;
+    if (!(subcritical && std::isfinite(Ts)) && !supercritical) return e;
+    const double margin = property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
+
+    // The part of the temperature range that holds the crossing: above the
+    // critical pressure all of it, starting from Tc; below, the liquid
+    // below Ts or the vapour (and the supercritical states) above it,
+    // starting from the saturated state the band test formed.
+    double lo, hi, T0, F0;
+    LastRoot lastV;
+    if (supercritical) {
+        lo = m.Tmin;
+        hi = kHottestDecided;
+        T0 = f.Tc;
+        if (!propertyOnIsobar(property, T0, P, lastV, F0, kSearchTolerance)) return e;
+    } else if (X < Xf && Ts - kSaturationClearance > m.Tmin) {
+        lo = m.Tmin;
+        hi = Ts - kSaturationClearance;
+        T0 = Ts;
+        F0 = Xf;
+    } else if (X > Xg && Ts + kSaturationClearance < kHottestDecided) {
+        lo = Ts + kSaturationClearance;
+        hi = kHottestDecided;
+        T0 = Ts;
+        F0 = Xg;
+    } else {
+        return e;
+    }
+    if (!std::isfinite(F0)) return e;
+
+    // Secant iterations for the temperature where the model property is X.
+    double slope0 = property == IsobarProperty::enthalpy ? 0.25 : 0.25 / (T0 + 459.67);
+    double T1 = T0 + (X - F0) / slope0;
+    if (T1 < lo) T1 = lo;
+    if (T1 > hi) T1 = hi;
+    double F1;
+    if (!propertyOnIsobar(property, T1, P, lastV, F1, kSearchTolerance)) return e;
+    double slope = 0;
+    for (int iteration = 0; iteration < 16; ++iteration) {
+        if (T1 == T0) break;
+        slope = (F1 - F0) / (T1 - T0);
+        if (!(slope > 0) || !std::isfinite(slope)) return e;
+        if (std::fabs(X - F1) <= margin * 0.125) break;
+        double T2 = T1 + (X - F1) / slope;
+        if (T2 < lo) T2 = lo;
+        if (T2 > hi) T2 = hi;
+        T0 = T1;
+        F0 = F1;
+        T1 = T2;
+        if (!propertyOnIsobar(property, T1, P, lastV, F1, kSearchTolerance)) return e;
+    }
+    if (!(slope > 0)) return e;
+
+    // Ta below and Tb above, each clear of X by more than the margin.
+    const double step = 2 * margin / slope + 1e-12 * (std::fabs(T1) + 459.67);
+    double Ta = -std::numeric_limits<double>::infinity();
+    double Tb = std::numeric_limits<double>::infinity();
+    bool haveA = false, haveB = false;
+    double d = step;
+    for (int attempt = 0; attempt < 5 && !haveA; ++attempt, d *= 8) {
+        double T = T1 - d;
+        if (T <= m.Tmin) {
+            // No midpoint lies below Tmin.
+            haveA = true;
+            break;
+        }
+        double F;
+        if (!propertyOnIsobar(property, T, P, lastV, F)) return e;
+        if (X - F > margin) {
+            Ta = T;
+            haveA = true;
+        }
+    }
+    d = step;
+    for (int attempt = 0; attempt < 5 && !haveB; ++attempt, d *= 8) {
+        double T = T1 + d;
+        if (T >= kHottestDecided) return e;
+        double F;
+        if (!propertyOnIsobar(property, T, P, lastV, F)) return e;
+        if (F - X > margin) {
+            Tb = T;
+            haveB = true;
+        }
+    }
+    if (!haveA || !haveB) return e;
+    e.usable = true;
+    e.Ta = Ta;
+    e.Tb = Tb;
+    e.lastT = lastV.T;
+    e.lastV = lastV.v;
+    e.crossing = T1;
+    e.slope = slope;
+    QV_COUNT_TBISECT(enclosuresUsable, 1);
+    return e;
+}

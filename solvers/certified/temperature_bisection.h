@@ -1,0 +1,109 @@
+// Deciding the temperature bisection of calcTofPH, calcTofPS and calcHofPS
+// without volume solves where the outcome is known.
+//
+// At a midpoint T the bisection compares the target X (an enthalpy or an
+// entropy) with g(T) = calcHofTV(T, solveV(T, P, 3)) (or calcSofTV). Before
+// the loop, encloseTargetTemperature finds two temperatures Ta < Tb around
+// the temperature where the model's property along the isobar equals X,
+// with the model value at Ta below X and at Tb above X by a margin that
+// covers every deviation of g from the model value. A midpoint at or below
+// Ta then has X > g(mid), one at or above Tb has X <= g(mid), and only the
+// midpoints between them are executed exactly. The derivation, its domain
+// and its assumptions are in docs/certified_decisions.md (section "Temperature bisection").
+#pragma once
+
+#include <cstdint>
+
+#include "solvers/certified/decided.h"
+#include "solvers/certified/exact_steps.h"
+
+enum class IsobarProperty { enthalpy, entropy };
+
+// Midpoints at or below Ta have X > g(mid); from Tb up to kHottestDecided,
+// X <= g(mid). Not usable: every midpoint is executed. Between Ta and Tb a
+// midpoint is decided by the model value at its own branch root when that
+// is clear of X by the margin; the last root found serves as Newton's start.
+struct TargetTemperatureEnclosure {
+    bool usable;
+    double Ta;
+    double Tb;
+    double P;
+    double X;
+    IsobarProperty property;
+    double lastT;
+    double lastV;
+    double crossing;  // the secant's estimate of the crossing, F
+    double slope;     // and of the property's slope there, per F
+};
+
+// Above this temperature (F) the model's isotherms have loops at pressures of
+// the domain, and midpoints there are always executed (see the document).
+constexpr double kHottestDecided = 1300;
+
+// The enclosure for the bisection at P (psia) towards X. Below Pc, Ts is
+// calcTsat(P) and Xf, Xg the property of the saturated liquid and vapour
+// there, between which X does not lie (the band test's values); at or above
+// Pc they are not read. Not usable outside the domain of the derivation.
+TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts, double Xf,
+                                                    double Xg);
+
+// X > g(mid), as far as the enclosure settles it.
+inline Decided targetAbovePropertyAt(const TargetTemperatureEnclosure& e, double mid) {
+    if (!e.usable) return Decided::unknown;
+    if (mid <= e.Ta) return Decided::yes;
+    if (mid >= e.Tb && mid <= kHottestDecided) return Decided::no;
+    return Decided::unknown;
+}
+
+// X > g(mid) from the model value at mid's branch root, for a midpoint
+// between Ta and Tb.
+Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid);
+
+// Model volume on the branch solveV chooses at (T, P), by Newton's method on
+// the model pressure; false when it does not converge to a stable root.
+bool branchRootVolume(double T, double P, double& v);
+// The same, Newton starting from hint where it lies within the branch's
+// limits (hint 0: from the branch's estimate) and stopping when its step is
+// at most tolerance v.
+constexpr double kRootTolerance = 1e-13;
+bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tolerance = kRootTolerance);
+
+// The margins of the derivation: the property computed by the bisection's
+// step lies within this distance of the model value at the branch root.
+constexpr double kEnthalpyMargin = 1e-7;   // Btu/lbm
+constexpr double kEntropyMargin = 3e-10;  // Btu/(lbm R)
+
+// Midpoints decided by the enclosure and executed, for the benchmarks'
+// counting build only.
+struct TemperatureBisectionCounts {
+    uint64_t midpoints;         // temperature midpoints of the bisections
+    uint64_t midpointsDecided;  // of which settled by the enclosure, without a volume solve
+    uint64_t midpointsByRoot;   // of those, settled by the midpoint's own branch root
+    uint64_t enclosures;        // enclosures attempted
+    uint64_t enclosuresUsable;  // of which usable
+};
+
+#ifdef QUORVEX_COUNT_EVALUATIONS
+#if defined(__GNUC__) && !defined(_WIN32)
+__attribute__((visibility("default")))
+#endif
+extern TemperatureBisectionCounts g_temperatureBisectionCounts;
+#define QV_COUNT_TBISECT(field, n) (g_temperatureBisectionCounts.field += (n))
+#else
+#define QV_COUNT_TBISECT(field, n) ((void)0)
+#endif
+
+// The outcome X > g(mid) of one bisection step: from the enclosure where it
+// settles it, otherwise from exact(), which executes the step.
+template <class ExactStep>
+bool targetAboveProperty(TargetTemperatureEnclosure& e, double mid, ExactStep exact) {
+    QV_COUNT_TBISECT(midpoints, 1);
+    Decided d = targetAbovePropertyAt(e, mid);
+    if (d == Decided::unknown) {
+        d = targetAbovePropertyByRoot(e, mid);
+        if (d == Decided::unknown) return exact();
+        QV_COUNT_TBISECT(midpointsByRoot, 1);
+    }
+    QV_COUNT_TBISECT(midpointsDecided, 1);
+    return d == Decided::yes;
+}

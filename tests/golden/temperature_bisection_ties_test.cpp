@@ -1,0 +1,139 @@
+// Ties of the temperature bisection: targets equal to the values that the
+// bisection of TofPH, TofPS and HofPS compares at its midpoints, and one ulp
+// either side of them, where a decided step that took the wrong side would
+// show. Each formula goes through this build and through the core built
+// with QUORVEX_EXACT_STEPS (exact_path_dump), and the bits must agree.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "golden_formula.h"
+#include "model/fluid_data.h"
+#include "model/model_state.h"
+#include "model/state_functions.h"
+#include "solvers/certified/temperature_bisection.h"
+#include "solvers/inverse.h"
+#include "solvers/saturation.h"
+#include "solvers/volume.h"
+
+namespace {
+
+// The value a bisection step compares at midpoint T.
+double stepValue(bool enthalpy, double T, double P) {
+    return enthalpy ? calcHofTP(T, P) : calcSofTV(T, solveV(T, P, kStateTP));
+}
+
+// The values compared at the 32 midpoints of the bisection towards X.
+std::vector<double> midpointValues(bool enthalpy, double P, double X) {
+    const ModelState& m = g_modelState;
+    std::vector<double> values;
+    double lo = m.Tmin, hi = m.Tmax;
+    for (int step = 0; step < 32; ++step) {
+        const double mid = (lo + hi) * 0.5;
+        const double g = stepValue(enthalpy, mid, P);
+        values.push_back(g);
+        if (X > g)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return values;
+}
+
+// The enclosure as the bisection builds it: below Pc from the saturation
+// temperature and the band's saturated values.
+TargetTemperatureEnclosure enclosureFor(double P, double X, IsobarProperty property) {
+    if (!(P < g_fluidData.Pc)) return encloseTargetTemperature(P, X, property, std::nan(""), std::nan(""), std::nan(""));
+    const double Ts = calcTsat(P);
+    const double vf = solveV(Ts, 0, kSaturatedLiquid);
+    const double vg = solveV(Ts, 0, kSaturatedVapour);
+    const bool h = property == IsobarProperty::enthalpy;
+    return encloseTargetTemperature(P, X, property, Ts, h ? calcHofTV(Ts, vf) : calcSofTV(Ts, vf),
+                                    h ? calcHofTV(Ts, vg) : calcSofTV(Ts, vg));
+}
+
+std::vector<golden::Formula> tieFormulas(uint64_t seed, int bases) {
+    ensureModel();
+    const ModelState& m = g_modelState;
+    std::mt19937_64 rng(seed);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    auto logUniform = [&](double lo, double hi) { return std::exp(uniform(std::log(lo), std::log(hi))); };
+    static const char* const names[] = {"TofPH", "TofPS", "HofPS"};
+    std::vector<golden::Formula> formulas;
+    for (int b = 0; b < bases; ++b) {
+        golden::Formula f;
+        f.fn = golden::findFunction(names[b % 3]);
+        const bool enthalpy = b % 3 == 0;
+        // Mostly the pressures whose steps are decided, some beyond them.
+        double P = logUniform(m.Pmin * 1.1, g_fluidData.Pc * 0.8);
+        if (b % 5 == 3) P = logUniform(g_fluidData.Pc * 1.2, m.Pmax / 1.1);
+        if (b % 5 == 4) P = logUniform(1e-6, 2000);
+        double T0 = uniform(m.Tmin, kHottestDecided);
+        if (b % 7 == 3 && P < g_fluidData.Pc) T0 = calcTsat(P) + uniform(-1, 1);  // next to the band
+        const double X0 = stepValue(enthalpy, T0, P);
+        std::vector<double> targets;
+        const std::vector<double> values = midpointValues(enthalpy, P, X0);
+        for (int k = 18; k < 32; ++k) targets.push_back(values[k]);  // where the enclosure ends
+        targets.push_back(values[static_cast<int>(uniform(0, 18))]);
+        // The values at the enclosure's own ends.
+        const TargetTemperatureEnclosure e =
+            enclosureFor(P, X0, enthalpy ? IsobarProperty::enthalpy : IsobarProperty::entropy);
+        if (e.usable) {
+            if (std::isfinite(e.Ta)) targets.push_back(stepValue(enthalpy, e.Ta, P));
+            if (std::isfinite(e.Tb) && e.Tb <= kHottestDecided) targets.push_back(stepValue(enthalpy, e.Tb, P));
+        }
+        for (double X : targets) {
+            if (!std::isfinite(X)) continue;
+            f.a = P;
+            for (double x : {X, std::nextafter(X, -INFINITY), std::nextafter(X, INFINITY)}) {
+                f.b = x;
+                formulas.push_back(f);
+            }
+        }
+    }
+    return formulas;
+}
+
+long envOr(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::atol(text) : fallback;
+}
+
+TEST(TemperatureBisectionTies, SameResultsAsTheExactPath) {
+    const long bases = envOr("QUORVEX_TIE_BASES", 150);
+    const std::vector<golden::Formula> formulas = tieFormulas(20261212, static_cast<int>(bases));
+    ASSERT_GT(formulas.size(), 1000u);
+    char path[] = "/tmp/quorvex_ties_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    FILE* out = fdopen(fd, "w");
+    for (const golden::Formula& f : formulas) std::fprintf(out, "%s\n", golden::formulaText(f).c_str());
+    std::fclose(out);
+    const std::string command = std::string(QUORVEX_EXACT_PATH_DUMP) + " --formulas " + path;
+    FILE* exact = popen(command.c_str(), "r");
+    ASSERT_NE(exact, nullptr) << command;
+    long differences = 0;
+    size_t read = 0;
+    char line[128];
+    for (const golden::Formula& f : formulas) {
+        if (!std::fgets(line, sizeof line, exact)) break;
+        ++read;
+        line[std::strcspn(line, "\n")] = '\0';
+        const std::string mine = golden::resultText(golden::evaluate(f));
+        if (mine != line && ++differences <= 20)
+            ADD_FAILURE() << golden::formulaText(f) << " gives " << mine << ", exact path " << line;
+    }
+    EXPECT_EQ(pclose(exact), 0) << command;
+    std::remove(path);
+    EXPECT_EQ(read, formulas.size()) << "the exact path printed fewer results";
+    EXPECT_EQ(differences, 0);
+    std::printf("%zu tie formulas\n", formulas.size());
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The enclosure of the temperature bisection (solvers/certified/
+// temperature_bisection.h) checked against what the bisection's steps
+// compute: the property of solveV's volume at a midpoint lies within the
+// margin of the model value at the Newton root; the model value rises along
+// each isobar of the domain; and every midpoint the enclosure decides has
+// the outcome that the exact step gives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <random>
+
+#include "model/fluid_data.h"
+#include "model/model_state.h"
+#include "model/state_functions.h"
+#include "solvers/certified/temperature_bisection.h"
+#include "solvers/inverse.h"
+#include "solvers/saturation.h"
+#include "solvers/volume.h"
+
+namespace {
+
+struct Sampler {
+    std::mt19937_64 rng{20261212};
+    double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+    double logUniform(double lo, double hi) { return std::exp(uniform(std::log(lo), std::log(hi))); }
+    // A pressure of the derivation's domain: below 0.8 Pc or above 1.2 Pc.
+    double pressure() {
+        ensureModel();
+        if (uniform(0, 1) < 0.3) return logUniform(g_fluidData.Pc * 1.2, g_modelState.Pmax / 1.1);
+        return logUniform(g_modelState.Pmin * 1.1, g_fluidData.Pc * 0.8);
+    }
+};
+
+double stepProperty(IsobarProperty property, double T, double P) {
+    const double v = solveV(T, P, kStateTP);
+    return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
+}
+
+double rootProperty(IsobarProperty property, double T, double v) {
+    return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
+}
+
+// The enclosure as the bisection builds it: below Pc from the saturation
+// temperature and the band's saturated values.
+TargetTemperatureEnclosure enclosureFor(double P, double X, IsobarProperty property) {
+    if (!(P < g_fluidData.Pc)) return encloseTargetTemperature(P, X, property, std::nan(""), std::nan(""), std::nan(""));
+    const double Ts = calcTsat(P);
+    const double vf = solveV(Ts, 0, kSaturatedLiquid);
+    const double vg = solveV(Ts, 0, kSaturatedVapour);
+    const bool h = property == IsobarProperty::enthalpy;
+    return encloseTargetTemperature(P, X, property, Ts, h ? calcHofTV(Ts, vf) : calcSofTV(Ts, vf),
+                                    h ? calcHofTV(Ts, vg) : calcSofTV(Ts, vg));
+}
+
+double marginOf(IsobarProperty property) {
+    return property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
+}
+
+// Over the whole temperature range that the enclosure decides, on every
+// isobar of the domain (the bisection's midpoints can lie anywhere in it),
+// the step's value is within
+// half the margin of the value at the branch root; the other half covers
+// the root's own error at Ta and Tb.
+TEST(TemperatureBisection, StepValueWithinHalfTheMarginOfTheBranchRoot) {
+    ensureModel();
+    Sampler s;
+    const ModelState& m = g_modelState;
+    int roots = 0, noRoot = 0;
+    double worst[2] = {0, 0};
+    for (int k = 0; k < 4000; ++k) {
+        const double P = s.pressure();
+        double T = s.uniform(m.Tmin, kHottestDecided);
+        if (k % 4 == 0) T = (P < g_fluidData.Pc ? calcTsat(P) : g_fluidData.Tc) + s.uniform(-2, 2);
+        // The root next to solveV's volume; where Newton from the branch's
+        // own start finds a root too, it must be the same one.
+        double v, fromStart;
+        if (!branchRootVolumeFrom(T, P, solveV(T, P, kStateTP), v)) {
+            ++noRoot;
+            continue;
+        }
+        ++roots;
+        if (branchRootVolume(T, P, fromStart)) {
+            ASSERT_NEAR(fromStart / v, 1, 1e-10) << "T " << T << " P " << P;
+        }
+        for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
+            const double d = std::fabs(stepProperty(property, T, P) - rootProperty(property, T, v));
+            const int i = property == IsobarProperty::enthalpy ? 0 : 1;
+            if (d > worst[i]) worst[i] = d;
+            ASSERT_LE(d, 0.5 * marginOf(property)) << "T " << T << " P " << P;
+        }
+    }
+    // The roots the enclosure needs exist except next to the switch.
+    EXPECT_LT(noRoot, roots / 100);
+    std::printf("largest deviation: h %.3g Btu/lbm, s %.3g Btu/(lbm R); %d roots, %d without\n", worst[0],
+                worst[1], roots, noRoot);
+}
+
+// The model property at the branch root rises with temperature along each
+// isobar of the domain, across the switch from liquid to vapour and at Tc.
+TEST(TemperatureBisection, BranchRootPropertyRisesAlongIsobars) {
+    ensureModel();
+    Sampler s;
+    const ModelState& m = g_modelState;
+    for (int k = 0; k < 60; ++k) {
+        const double P = s.pressure();
+        double previous[2] = {-INFINITY, -INFINITY};
+        for (int j = 0; j <= 3000; ++j) {
+            const double T = m.Tmin + (kHottestDecided - m.Tmin) * j / 3000.0;
+            double v;
+            if (!branchRootVolumeFrom(T, P, solveV(T, P, kStateTP), v)) continue;
+            for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
+                const int i = property == IsobarProperty::enthalpy ? 0 : 1;
+                const double x = rootProperty(property, T, v);
+                ASSERT_GT(x, previous[i]) << "T " << T << " P " << P;
+                previous[i] = x;
+            }
+        }
+    }
+}
+
+// Every midpoint the enclosure decides gets the outcome of the exact step:
+// at Ta and Tb themselves, next to them, and anywhere beyond them.
+TEST(TemperatureBisection, DecidedMidpointsAgreeWithTheExactStep) {
+    ensureModel();
+    Sampler s;
+    const ModelState& m = g_modelState;
+    int usable = 0, byRoot = 0;
+    for (int k = 0; k < 600; ++k) {
+        const double P = s.pressure();
+        const IsobarProperty property = k % 2 ? IsobarProperty::entropy : IsobarProperty::enthalpy;
+        const double Ttarget = s.uniform(m.Tmin, kHottestDecided);
+        const double X = stepProperty(property, Ttarget, P);
+        const TargetTemperatureEnclosure e = enclosureFor(P, X, property);
+        if (!e.usable) continue;
+        ++usable;
+        ASSERT_LT(e.Ta, e.Tb);
+        double probes[8] = {e.Ta, e.Tb, std::nextafter(e.Ta, -INFINITY), std::nextafter(e.Tb, INFINITY),
+                            s.uniform(m.Tmin, e.Ta), s.uniform(e.Tb, kHottestDecided), e.Ta - 1e-6, e.Tb + 1e-6};
+        for (double T : probes) {
+            if (!(T >= m.Tmin && T <= kHottestDecided)) continue;
+            const Decided d = targetAbovePropertyAt(e, T);
+            ASSERT_NE(d, Decided::unknown);
+            ASSERT_EQ(d == Decided::yes, X > stepProperty(property, T, P)) << "T " << T << " P " << P;
+        }
+        // Between Ta and Tb, by the midpoint's own root where it settles it.
+        TargetTemperatureEnclosure inner = e;
+        for (int j = 0; j < 8; ++j) {
+            const double T = j < 2 ? (j ? e.Tb : e.Ta) : s.uniform(std::max(e.Ta, m.Tmin), std::min(e.Tb, kHottestDecided));
+            const Decided d = targetAbovePropertyByRoot(inner, T);
+            if (d == Decided::unknown) continue;
+            ++byRoot;
+            ASSERT_EQ(d == Decided::yes, X > stepProperty(property, T, P)) << "T " << T << " P " << P;
+        }
+    }
+    EXPECT_GT(usable, 400);
+    EXPECT_GT(byRoot, 400);
+}
+
+// Outside the domain, and for targets next to the saturation line, the
+// enclosure declines and every step is executed.
+TEST(TemperatureBisection, NotUsableOutsideTheDomain) {
+    ensureModel();
+    const FluidData& f = g_fluidData;
+    const double nan = std::nan("");
+    struct Case {
+        double P, X, Ts, Xf, Xg;
+    } cases[] = {
+        {nan, 100, 100, 50, 120},          {100, nan, 100, 50, 120},   {100, INFINITY, 100, 50, 120},
+        {f.Pc * 0.9, 100, 300, 120, 130}, {f.Pc * 1.1, 100, nan, nan, nan},
+        {g_modelState.Pmax, 100, nan, nan, nan}, {g_modelState.Pmin, 100, f.Tt, 50, 120},
+        {100, 60, nan, 70, 110},  // no saturation temperature below Pc
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(encloseTargetTemperature(c.P, c.X, IsobarProperty::enthalpy, c.Ts, c.Xf, c.Xg).usable)
+            << c.P << " " << c.X;
+    // The enthalpy of the liquid a hundredth of a degree below saturation at
+    // 14.696 psia, lies too close to the band for the margin.
+    const double X = calcHofTP(calcTsat(14.696) - 0.001, 14.696);
+    EXPECT_FALSE(enclosureFor(14.696, X, IsobarProperty::enthalpy).usable);
+}
+
+}  // namespace
