@@ -19,7 +19,7 @@ TemperatureBisectionCounts g_temperatureBisectionCounts = {};
 
 namespace {
 
-// The domain of the derivation (see the document, "Domain"): pressures well
+// The domain of the derivation (docs/certified_decisions.md, "Domain"): pressures well
 // inside the model's range, either well below the critical pressure
 constexpr double kLowestPressureOverPmin = 1.1;
 constexpr double kHighestPressureOverPc = 0.8;
@@ -139,7 +139,7 @@ bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tol
             // stretch of the liquid isotherm that holds estVf. From
             // kOneLiquidStretch up there is one such stretch, so a negative
             // slope at estVf settles it; below, the isotherm has a second
-            // stable stretch at larger volumes (see the document), and the
+            // stable stretch at larger volumes (docs/certified_decisions.md), and the
             // root must lie within a few percent of estVf.
             if (!liquid) return true;
             if (v > start * kLiquidRootNearStart && v < start / kLiquidRootNearStart) return true;

@@ -37,7 +37,7 @@ struct TargetTemperatureEnclosure {
 };
 
 // Above this temperature (F) the model's isotherms have loops at pressures of
-// the domain, and midpoints there are always executed (see the document).
+// the domain, and midpoints there are always executed (docs/certified_decisions.md).
 constexpr double kHottestDecided = 1300;
 
 // The enclosure for the bisection at P (psia) towards X. Below Pc, Ts is
