@@ -139,6 +139,7 @@ double lowerAt(const Form& f, double delta) {
 // through the point bounds at the ends, less M2 h^2 / 8 and e(db); else the
 // two halves, within the budget of pieces.
 bool positiveOn(const Form& f, double da, double loA, double db, double loB, double threshold, int& budget) {
+    if (!(threshold >= kSignMargin)) threshold = kSignMargin;
     // A point where even the point bound is not above the threshold ends the search.
     if (!(loA > threshold && loB > threshold) || --budget < 0) return false;
     const double h = db - da;
