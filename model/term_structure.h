@@ -4,7 +4,7 @@
 //   alpha = Tr (delta sum coefResidual[i] t_i + ln delta) + sum coefIdeal[j] I_j,
 // Tr = (T + 459.67) / TcR, delta = vc / v. The tables below say what each
 // term is; the product's term vectors (state_terms), the bounds' coefficient
-// algebra (solvers/pressure_bounds) and the tests' reference vectors all
+// algebra (solvers/certified/pressure_bounds) and the tests' reference vectors all
 // read them, so a term is changed here and nowhere else. Every evaluation
 // forms an element from its entry in the same order of operations:
 //  - integer powers are products from 1.0 (quotients for negative ones),

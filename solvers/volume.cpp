@@ -10,7 +10,7 @@
 #include "model/state_terms.h"
 #include "solvers/certified/exact_steps.h"
 #include "solvers/certified/volume_runs.h"
-#include "solvers/pressure_bounds.h"
+#include "solvers/certified/pressure_bounds.h"
 #include "solvers/saturation.h"
 
 namespace {

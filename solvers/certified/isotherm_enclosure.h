@@ -10,7 +10,7 @@
 // sections 1 to 4.
 #pragma once
 
-#include "solvers/pressure_bounds.h"
+#include "solvers/certified/pressure_bounds.h"
 
 // One isotherm and one target pressure: what the interval statements need.
 struct PressureEnclosure {

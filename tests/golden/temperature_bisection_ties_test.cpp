@@ -21,6 +21,7 @@
 #include "solvers/inverse.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
+#include "tests/common/temperature_enclosure.h"
 
 namespace {
 
@@ -44,18 +45,6 @@ std::vector<double> midpointValues(bool enthalpy, double P, double X) {
             hi = mid;
     }
     return values;
-}
-
-// The enclosure as the bisection builds it: below Pc from the saturation
-// temperature and the band's saturated values.
-TargetTemperatureEnclosure enclosureFor(double P, double X, IsobarProperty property) {
-    if (!(P < g_fluidData.Pc)) return encloseTargetTemperature(P, X, property, std::nan(""), std::nan(""), std::nan(""));
-    const double Ts = calcTsat(P);
-    const double vf = solveV(Ts, 0, kSaturatedLiquid);
-    const double vg = solveV(Ts, 0, kSaturatedVapour);
-    const bool h = property == IsobarProperty::enthalpy;
-    return encloseTargetTemperature(P, X, property, Ts, h ? calcHofTV(Ts, vf) : calcSofTV(Ts, vf),
-                                    h ? calcHofTV(Ts, vg) : calcSofTV(Ts, vg));
 }
 
 std::vector<golden::Formula> tieFormulas(uint64_t seed, int bases) {

@@ -15,7 +15,7 @@
 #include "solvers/certified/isotherm_enclosure.h"
 #include "solvers/certified/saturation_enclosure.h"
 #include "solvers/certified/volume_runs.h"
-#include "solvers/pressure_bounds.h"
+#include "solvers/certified/pressure_bounds.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 

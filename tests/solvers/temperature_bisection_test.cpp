@@ -17,6 +17,7 @@
 #include "solvers/inverse.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
+#include "tests/common/temperature_enclosure.h"
 
 namespace {
 
@@ -39,18 +40,6 @@ double stepProperty(IsobarProperty property, double T, double P) {
 
 double rootProperty(IsobarProperty property, double T, double v) {
     return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
-}
-
-// The enclosure as the bisection builds it: below Pc from the saturation
-// temperature and the band's saturated values.
-TargetTemperatureEnclosure enclosureFor(double P, double X, IsobarProperty property) {
-    if (!(P < g_fluidData.Pc)) return encloseTargetTemperature(P, X, property, std::nan(""), std::nan(""), std::nan(""));
-    const double Ts = calcTsat(P);
-    const double vf = solveV(Ts, 0, kSaturatedLiquid);
-    const double vg = solveV(Ts, 0, kSaturatedVapour);
-    const bool h = property == IsobarProperty::enthalpy;
-    return encloseTargetTemperature(P, X, property, Ts, h ? calcHofTV(Ts, vf) : calcSofTV(Ts, vf),
-                                    h ? calcHofTV(Ts, vg) : calcSofTV(Ts, vg));
 }
 
 double marginOf(IsobarProperty property) {

@@ -100,7 +100,7 @@
 //    delta_cap. A solve keeps such a cap, formed 5% above the first delta
 //    that needs one and formed anew above any trial delta beyond it; each
 //    trial checks its own computed delta against delta_cap.
-#include "solvers/pressure_bounds.h"
+#include "solvers/certified/pressure_bounds.h"
 
 #include <cmath>
 

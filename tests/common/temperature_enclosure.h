@@ -1,0 +1,22 @@
+// The enclosure of the temperature bisection of TofPH, TofPS and HofPS as
+// the solver builds it: below Pc from the saturation temperature and the
+// band's saturated values, above it without them.
+#pragma once
+
+#include <cmath>
+
+#include "model/fluid_data.h"
+#include "model/state_functions.h"
+#include "solvers/certified/temperature_bisection.h"
+#include "solvers/saturation.h"
+#include "solvers/volume.h"
+
+inline TargetTemperatureEnclosure enclosureFor(double P, double X, IsobarProperty property) {
+    if (!(P < g_fluidData.Pc)) return encloseTargetTemperature(P, X, property, std::nan(""), std::nan(""), std::nan(""));
+    const double Ts = calcTsat(P);
+    const double vf = solveV(Ts, 0, kSaturatedLiquid);
+    const double vg = solveV(Ts, 0, kSaturatedVapour);
+    const bool h = property == IsobarProperty::enthalpy;
+    return encloseTargetTemperature(P, X, property, Ts, h ? calcHofTV(Ts, vf) : calcSofTV(Ts, vf),
+                                    h ? calcHofTV(Ts, vg) : calcSofTV(Ts, vg));
+}
