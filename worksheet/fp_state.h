@@ -136,11 +136,27 @@ inline void leaveDefinedFloatingPoint(const CallerFloatingPoint& caller) {
     (void)caller;
 }
 
+// An empty asm statement that reads and writes the argument: arithmetic on
+// it cannot be scheduled before this point (an asm with a memory clobber
+// orders memory, not values kept in registers).
+inline void pinArgument(double& argument) {
+#if defined(__GNUC__)
+    asm volatile("" : "+m"(argument));
+#else
+    (void)argument;
+#endif
+}
+
 // Holds the defined state from its construction to the end of the
-// enclosing block: the first line of every worksheet function.
+// enclosing block: the first line of every worksheet function, which hands
+// it its double arguments, so that none is computed with before the state
+// is set.
 struct FloatingPointScope {
     CallerFloatingPoint caller = enterDefinedFloatingPoint();
-    FloatingPointScope() = default;
+    template <class... Arguments>
+    explicit FloatingPointScope(Arguments&... arguments) {
+        (pinArgument(arguments), ...);
+    }
     FloatingPointScope(const FloatingPointScope&) = delete;
     FloatingPointScope& operator=(const FloatingPointScope&) = delete;
     ~FloatingPointScope() { leaveDefinedFloatingPoint(caller); }

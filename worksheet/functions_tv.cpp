@@ -7,7 +7,7 @@
 #include "worksheet/units.h"
 
 XLOPER* QV_STDCALL PofTV(double T, double V, int32_t units) {
-    FloatingPointScope definedState;
+    FloatingPointScope definedState(T, V);
     double t = fromUserT(T, units);
     double v = fromUserV(V, units);
     double Z = calcZofTV(t, v);
@@ -17,16 +17,16 @@ XLOPER* QV_STDCALL PofTV(double T, double V, int32_t units) {
 }
 
 XLOPER* QV_STDCALL HofTV(double T, double V, int32_t units) {
-    FloatingPointScope definedState;
+    FloatingPointScope definedState(T, V);
     return toUserH(calcHofTV(fromUserT(T, units), fromUserV(V, units)), units);
 }
 
 XLOPER* QV_STDCALL SofTV(double T, double V, int32_t units) {
-    FloatingPointScope definedState;
+    FloatingPointScope definedState(T, V);
     return toUserS(calcSofTV(fromUserT(T, units), fromUserV(V, units)), units);
 }
 
 XLOPER* QV_STDCALL ZofTV(double T, double V, int32_t units) {
-    FloatingPointScope definedState;
+    FloatingPointScope definedState(T, V);
     return numResult(calcZofTV(fromUserT(T, units), fromUserV(V, units)));
 }

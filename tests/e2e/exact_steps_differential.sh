@@ -7,11 +7,10 @@
 #
 #   exact_steps_differential.sh BITS PRODUCT_BUILD EXACT_BUILD FORMULAS_PROGRAM [CALLS [SEED]]
 #
-# The exact-step build of a bitness, beside its preset's build:
-#   cmake --preset win64 -B build/win64-exact -DCMAKE_CXX_FLAGS=-DQUORVEX_EXACT_STEPS
-#   cmake --preset win32 -B build/win32-exact "-DCMAKE_CXX_FLAGS=-msse2 -mfpmath=sse -DQUORVEX_EXACT_STEPS"
-# (the 32-bit flags repeat the toolchain's, which a command-line value replaces).
-# Exits 77 (skipped) where this machine cannot run that bitness.
+# The exact-step build of a bitness is made by the presets win64-exact and
+# win32-exact (scripts/build-all builds both).
+# Exits 77 (skipped) where this machine cannot run that bitness, or where
+# the exact-step build is missing.
 set -uo pipefail
 if [ "$#" -lt 4 ]; then
   echo "usage: exact_steps_differential.sh BITS PRODUCT_BUILD EXACT_BUILD FORMULAS_PROGRAM [CALLS [SEED]]" >&2
@@ -23,6 +22,10 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 prefix="${QUORVEX_WINE_PREFIX:-$HOME/.cache/quorvex-wine$bits}"
 
+if [ ! -f "$exact/bin/quorvex.exe" ]; then
+  echo "SKIPPED: no exact-step build in $exact (cmake --preset win$bits-exact && cmake --build --preset win$bits-exact)"
+  exit 77
+fi
 "$generator" "$calls" "$seed" > "$work/formulas.txt" || exit 1
 "$here/wine_run.sh" "$prefix" "$bits" "$product/bin/quorvex.exe" eval < "$work/formulas.txt" > "$work/product.txt" 2> "$work/product.err"
 rc=$?
