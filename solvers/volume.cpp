@@ -9,8 +9,8 @@
 #include "model/state_functions.h"
 #include "model/state_terms.h"
 #include "solvers/certified/exact_steps.h"
-#include "solvers/certified/volume_runs.h"
 #include "solvers/certified/pressure_bounds.h"
+#include "solvers/certified/volume_runs.h"
 #include "solvers/saturation.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "host/loader/dynamic_library.h"
 #include "host/excel/excel_state.h"
+#include "host/loader/dynamic_library.h"
 
 namespace {
 

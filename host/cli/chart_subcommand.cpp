@@ -1,7 +1,7 @@
 // quorvex chart: the pressure–enthalpy and temperature–entropy diagrams.
-#include "host/outputs/chart_command.h"
 #include "host/cli/output_commands.h"
 #include "host/cli/output_session.h"
+#include "host/outputs/chart_command.h"
 
 int runChart(std::vector<std::string> args, CommandStreams& io) {
     return runWithAddin("chart", std::move(args), io,

@@ -4,11 +4,11 @@
 #include <ostream>
 
 #include "host/cli/addin_session.h"
+#include "host/cli/subcommands.h"
 #include "host/excel/excel_state.h"
+#include "host/loader/call_fp_state.h"
 #include "host/loader/formula_reader.h"
 #include "host/loader/number_text.h"
-#include "host/cli/subcommands.h"
-#include "host/loader/call_fp_state.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include "host/cli/addin_session.h"
-#include "host/outputs/function_reference.h"
 #include "host/cli/subcommands.h"
+#include "host/outputs/function_reference.h"
 
 namespace {
 

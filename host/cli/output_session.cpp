@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "host/outputs/addin_evaluator.h"
 #include "host/cli/addin_session.h"
+#include "host/outputs/addin_evaluator.h"
 
 int runWithAddin(const char* command, std::vector<std::string> args, CommandStreams& io,
                  const OutputCommandBody& body) {

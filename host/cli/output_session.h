@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host/cli/subcommands.h"
 #include "host/loader/addin_loader.h"
 #include "host/outputs/cell_evaluator.h"
-#include "host/cli/subcommands.h"
 
 using OutputCommandBody =
     std::function<int(std::vector<std::string>& args, const LoadedAddin& addin, const CellEvaluator& evaluate)>;

@@ -1,9 +1,9 @@
 // quorvex workbook -o FILE.xlsx: the demonstration workbook.
 #include <ostream>
 
-#include "host/outputs/command_options.h"
 #include "host/cli/output_commands.h"
 #include "host/cli/output_session.h"
+#include "host/outputs/command_options.h"
 #include "host/outputs/workbook_write.h"
 
 namespace {

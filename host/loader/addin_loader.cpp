@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "host/loader/dynamic_library.h"
 #include "host/excel/excel_state.h"
 #include "host/loader/call_fp_state.h"
+#include "host/loader/dynamic_library.h"
 #include "worksheet/xloper.h"
 
 namespace {

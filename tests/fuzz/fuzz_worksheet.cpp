@@ -15,8 +15,8 @@
 #include <string>
 
 #include "host/loader/addin_loader.h"
-#include "host/loader/dynamic_library.h"
 #include "host/loader/call_fp_state.h"
+#include "host/loader/dynamic_library.h"
 #include "model/evaluation_counts.h"
 #include "tests/fuzz/evaluation_bounds.h"
 

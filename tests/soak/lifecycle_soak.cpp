@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "host/excel/excel_state.h"
 #include "host/loader/addin_loader.h"
 #include "host/loader/dynamic_library.h"
-#include "host/excel/excel_state.h"
 #include "worksheet/platform.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "model/state_functions.h"
 #include "model/state_terms.h"
 #include "solvers/certified/isotherm_enclosure.h"
+#include "solvers/certified/pressure_bounds.h"
 #include "solvers/certified/saturation_enclosure.h"
 #include "solvers/certified/volume_runs.h"
-#include "solvers/certified/pressure_bounds.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/loader/dynamic_library.h"
 #include "host/excel/excel_state.h"
+#include "host/loader/dynamic_library.h"
 #include "tests/host/tool_paths.h"
 
 namespace {
