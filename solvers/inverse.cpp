@@ -5,25 +5,63 @@
 #include "model/fluid_data.h"
 #include "model/model_state.h"
 #include "model/state_functions.h"
+#include "solvers/certified/saturation_band.h"
 #include "solvers/certified/temperature_bisection.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 
 namespace {
 
-// Saturated liquid and vapour at a pressure below Pc.
+// Saturated liquid and vapour at Ts = calcTsat(P), P below Pc.
 struct SaturationPair {
     double Ts;
     double vf;
     double vg;
 };
 
-SaturationPair saturationPairAt(double P) {
+SaturationPair saturationPairAt(double Ts) {
     SaturationPair s;
-    s.Ts = calcTsat(P);
+    s.Ts = Ts;
     s.vf = solveV(s.Ts, 0, kSaturatedLiquid);
     s.vg = solveV(s.Ts, 0, kSaturatedVapour);
     return s;
+}
+
+// The band test at P below Pc: whether X lies between the property of the
+// saturated liquid (Xf) and of the saturated vapour (Xg) at Ts. Where the
+// certified decision settles it, the saturated volumes are not solved for
+// and Xf, Xg are the model values near them (NaN where not formed), which
+// only steer the temperature enclosure; otherwise the pair is formed and
+// the test made on its exact values.
+struct Band {
+    bool inside;
+    double Ts;
+    double Xf;
+    double Xg;
+    SaturationPair pair;
+};
+
+// The band test made on the exact saturated states at Ts.
+Band exactBandAt(double Ts, double X, IsobarProperty property) {
+    Band b = {};
+    b.Ts = Ts;
+    b.pair = saturationPairAt(Ts);
+    b.Xf = isobarPropertyOfTV(property, Ts, b.pair.vf);
+    b.Xg = isobarPropertyOfTV(property, Ts, b.pair.vg);
+    b.inside = b.Xf <= X && X <= b.Xg;
+    return b;
+}
+
+Band bandAt(double P, double X, IsobarProperty property) {
+    const double Ts = calcTsat(P);
+    const BandDecision d = saturationBandOf(Ts, X, property);
+    if (d.side == BandSide::unknown) return exactBandAt(Ts, X, property);
+    Band b = {};
+    b.inside = d.side == BandSide::inside;
+    b.Ts = Ts;
+    b.Xf = d.Xf;
+    b.Xg = d.Xg;
+    return b;
 }
 
 // The volume solveV(T, P, 3) gave at a temperature T, when a step of the
@@ -51,13 +89,11 @@ double calcTofPH(double P, double H) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     double Ts = nan, hfBand = nan, hgBand = nan;
     if (P < g_fluidData.Pc) {
-        const SaturationPair s = saturationPairAt(P);
-        double hf = calcHofTV(s.Ts, s.vf);
-        double hg = calcHofTV(s.Ts, s.vg);
-        if (hf <= H && H <= hg) return s.Ts;
-        Ts = s.Ts;
-        hfBand = hf;
-        hgBand = hg;
+        const Band b = bandAt(P, H, IsobarProperty::enthalpy);
+        if (b.inside) return b.Ts;
+        Ts = b.Ts;
+        hfBand = b.Xf;
+        hgBand = b.Xg;
     }
     // Steps whose outcome the enclosure settles take it without a solve.
     TargetTemperatureEnclosure known = encloseTargetTemperature(P, H, IsobarProperty::enthalpy, Ts, hfBand, hgBand);
@@ -76,26 +112,11 @@ double calcTofPH(double P, double H) {
 
 namespace {
 
-// The saturation pair with the entropies of its two states.
-struct SaturationEntropies {
-    SaturationPair pair;
-    double sf;
-    double sg;
-};
-
-SaturationEntropies saturationEntropiesAt(double P) {
-    SaturationEntropies e;
-    e.pair = saturationPairAt(P);
-    e.sf = calcSofTV(e.pair.Ts, e.pair.vf);
-    e.sg = calcSofTV(e.pair.Ts, e.pair.vg);
-    return e;
-}
-
-// calcTofPS, given the saturation pair and its entropies at P when the
-// caller has formed them already (null otherwise): they are functions of P
-// alone, so those formed by calcHofPS serve here unchanged. The volume of
-// the last step executed is left in *last when last is not null.
-double temperatureOfPS(double P, double S, const SaturationEntropies* known, VolumeAt* last) {
+// calcTofPS, given the band test at P when the caller has made it already
+// (null otherwise): it is a function of P and S alone, so the one made by
+// calcHofPS serves here unchanged. The volume of the last step executed is
+// left in *last when last is not null.
+double temperatureOfPS(double P, double S, const Band* known, VolumeAt* last) {
     const ModelState& m = g_modelState;
     if (P > m.Pmax) return m.Tmin;
     if (S < m.Smin) return m.Tmin;
@@ -104,11 +125,11 @@ double temperatureOfPS(double P, double S, const SaturationEntropies* known, Vol
     const double nan = std::numeric_limits<double>::quiet_NaN();
     double Ts = nan, sfBand = nan, sgBand = nan;
     if (P < g_fluidData.Pc) {
-        const SaturationEntropies e = known ? *known : saturationEntropiesAt(P);
-        if (e.sf <= S && S <= e.sg) return e.pair.Ts;
-        Ts = e.pair.Ts;
-        sfBand = e.sf;
-        sgBand = e.sg;
+        const Band b = known ? *known : bandAt(P, S, IsobarProperty::entropy);
+        if (b.inside) return b.Ts;
+        Ts = b.Ts;
+        sfBand = b.Xf;
+        sgBand = b.Xg;
     }
     // Steps whose outcome the enclosure settles take it without a solve.
     TargetTemperatureEnclosure settled = encloseTargetTemperature(P, S, IsobarProperty::entropy, Ts, sfBand, sgBand);
@@ -148,19 +169,21 @@ double calcTofPS(double P, double S) {
 double calcHofPS(double P, double S) {
     ensureModel();
     if (P < g_fluidData.Pc) {
-        // Formed once: the temperature search below reuses it.
-        const SaturationEntropies e = saturationEntropiesAt(P);
-        const SaturationPair& s = e.pair;
-        const double sf = e.sf;
-        const double sg = e.sg;
-        if (S >= sf && S <= sg) {
+        // The band test on the exact saturated states, which the lever rule
+        // needs when S lies in the band (a certified decision first would
+        // only add to those calls); the temperature search reuses it.
+        const Band b = exactBandAt(calcTsat(P), S, IsobarProperty::entropy);
+        if (b.inside) {
             // Lever rule with the vapour quality (S - sf) / (sg - sf).
+            const SaturationPair& s = b.pair;
+            const double sf = b.Xf;
+            const double sg = b.Xg;
             double hf = calcHofTV(s.Ts, s.vf);
             double hg = calcHofTV(s.Ts, s.vg);
             return (hg - hf) * ((S - sf) / (sg - sf)) + hf;
         }
         VolumeAt last;
-        const double T = temperatureOfPS(P, S, &e, &last);
+        const double T = temperatureOfPS(P, S, &b, &last);
         return enthalpyAtSearchResult(T, P, last);
     }
     VolumeAt last;

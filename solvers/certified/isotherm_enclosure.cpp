@@ -173,7 +173,8 @@ void centerValues(const IsothermBounds& iso, double delta, double& Z, double& S)
 
 }  // namespace
 
-void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart, PressureEnclosure& out) {
+void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart, PressureEnclosure& out,
+                         bool runsOnly) {
     const double vc = g_fluidData.vc;
     out.iso = &iso;
     out.target = target;
@@ -192,7 +193,7 @@ void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart
         centerValues(iso, delta, Z, S);
         if (!(S > 0)) return;
         const double step = (delta * Z - out.targetZd) / S;
-        if (it == 0 && delta > kDenseLiquid && std::fabs(step) < kNearRoot * delta) {
+        if (runsOnly && it == 0 && delta > kDenseLiquid && std::fabs(step) < kNearRoot * delta) {
             // Dense liquid a few steps from its root: nothing worth a run.
             out.usable = false;
             return;

@@ -23,8 +23,11 @@ struct PressureEnclosure {
 };
 
 // Forms the target's delta Z and the root of the cheap form, starting
-// Newton's iteration from the volume vStart.
-void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart, PressureEnclosure& out);
+// Newton's iteration from the volume vStart. For runs of the volume solver
+// (runsOnly), a dense-liquid start a few steps from its root is declined:
+// the per-step bounds settle those steps as cheaply.
+void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart, PressureEnclosure& out,
+                         bool runsOnly = true);
 
 // Volume at the root (vc / rootDelta), or NaN when Newton did not settle.
 double rootVolume(const PressureEnclosure& pe);

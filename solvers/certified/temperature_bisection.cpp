@@ -63,10 +63,6 @@ void pressureAndSlope(const TemperatureTerms& tt, double T, double v, double& p,
     slope = (sum + Z) * tt.Tr * g_modelState.TcR / v / v * g_modelState.R / (-144.0);
 }
 
-double propertyAt(IsobarProperty property, double T, double v) {
-    return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
-}
-
 // The last root found on one isobar, where Newton starts for a temperature
 // close to it.
 struct LastRoot {
@@ -85,11 +81,15 @@ bool propertyOnIsobar(IsobarProperty property, double T, double P, LastRoot& las
         return false;
     last.T = T;
     last.v = v;
-    value = propertyAt(property, T, v);
+    value = isobarPropertyOfTV(property, T, v);
     return std::isfinite(value);
 }
 
 }  // namespace
+
+double isobarPropertyOfTV(IsobarProperty property, double T, double v) {
+    return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
+}
 
 bool branchRootVolume(double T, double P, double& v) { return branchRootVolumeFrom(T, P, 0, v); }
 

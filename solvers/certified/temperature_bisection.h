@@ -19,6 +19,9 @@
 
 enum class IsobarProperty { enthalpy, entropy };
 
+// calcHofTV or calcSofTV.
+double isobarPropertyOfTV(IsobarProperty property, double T, double v);
+
 // Midpoints at or below Ta have X > g(mid); from Tb up to kHottestDecided,
 // X <= g(mid). Not usable: every midpoint is executed. Between Ta and Tb a
 // midpoint is decided by the model value at its own branch root when that

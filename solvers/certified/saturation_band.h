@@ -1,0 +1,50 @@
+// The band test of calcTofPH, calcTofPS and calcHofPS (is the target between
+// the property of the saturated liquid and of the saturated vapour at Ts?)
+// decided without the two saturated volume solves where that is certain.
+//
+// For each saturated state, a certified enclosure of the volume solveV(Ts, 0,
+// mode) returns is formed from interval statements about the isotherm
+// (isotherm_enclosure.h): every volume the searches and the bisection can try
+// on one side of the model's root goes the one way, every volume on the other
+// side the other way, so the bisection's last midpoint lies within a few
+// parts in 1e9 of the root. The property at the root then places the exact
+// band value within a margin; a target clear of it by more is decided. The
+// argument is in docs/certified_decisions.md (section "The band test").
+#pragma once
+
+#include "solvers/certified/isotherm_enclosure.h"
+#include "solvers/certified/temperature_bisection.h"
+
+// [vLo, vHi] holds the volume solveV(T, 0, mode) returns for the saturated
+// liquid (liquid) or vapour at T, where usable; vRoot is the cheap form's root
+// inside it.
+struct SaturatedVolumeEnclosure {
+    bool usable;
+    double vLo, vHi, vRoot;
+};
+
+// iso: the bounds of the isotherm T; Psat: calcPsat(T), the solve's target.
+SaturatedVolumeEnclosure saturatedVolumeEnclosureOf(const IsothermBounds& iso, double T, double Psat, bool liquid);
+
+enum class BandSide { unknown, belowLiquid, inside, aboveVapour };
+
+// Where X lies against [Xf, Xg], the band test's values at Ts. Xf and Xg are
+// the model property at the two roots (NaN where not formed), each within
+// the margin of the band test's value; they steer the temperature enclosure.
+struct BandDecision {
+    BandSide side;
+    double Xf, Xg;
+};
+
+// unknown when not certain: then the band test is executed exactly.
+BandDecision saturationBandOf(double Ts, double X, IsobarProperty property);
+
+// |d property / d ln v| at constant T, over the saturated states where the
+// band is decided, is below these bounds (checked by the tests), and the
+// rounding of calcHofTV and calcSofTV there below the second pair.
+constexpr double kBandEnthalpySlope = 1e4;      // Btu/lbm
+constexpr double kBandEntropySlope = 20;        // Btu/(lbm R)
+constexpr double kBandEnthalpyRounding = 1e-6;  // Btu/lbm
+constexpr double kBandEntropyRounding = 1e-9;   // Btu/(lbm R)
+// The band is decided up to this fraction of Pc.
+constexpr double kBandHighestPressureOverPc = 0.9;
