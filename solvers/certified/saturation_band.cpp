@@ -28,7 +28,7 @@ constexpr double kMidpointRounding = 1e-15;
 }  // namespace
 
 SaturatedVolumeEnclosure saturatedVolumeEnclosureOf(const IsothermBounds& iso, double T, double Psat, bool liquid) {
-    SaturatedVolumeEnclosure out = {false, 0, 0, 0};
+    SaturatedVolumeEnclosure out = {false, 0, 0, 0, 0, 0, 0, 0};
     const FluidData& f = g_fluidData;
     const ModelState& m = g_modelState;
     // solveV's row for the saturated state: where it starts, the factors of
@@ -66,6 +66,10 @@ SaturatedVolumeEnclosure saturatedVolumeEnclosureOf(const IsothermBounds& iso, d
         out.vLo = a * (1 - 2 * W);
         out.vHi = b * (1 + 2 * W);
         out.vRoot = root;
+        out.vA = vA;
+        out.a = a;
+        out.b = b;
+        out.vB = vB;
         out.usable = std::isfinite(out.vLo) && std::isfinite(out.vHi) && out.vLo > 0;
         return out;
     }

@@ -17,10 +17,13 @@
 
 // [vLo, vHi] holds the volume solveV(T, 0, mode) returns for the saturated
 // liquid (liquid) or vapour at T, where usable; vRoot is the cheap form's root
-// inside it.
+// inside it. It rests on two certified sets: at every volume of [vA, a] the
+// evaluated pressure is above the target, at every volume of [b, vB] below
+// it, and the evaluated slope is negative on both.
 struct SaturatedVolumeEnclosure {
     bool usable;
     double vLo, vHi, vRoot;
+    double vA, a, b, vB;
 };
 
 // iso: the bounds of the isotherm T; Psat: calcPsat(T), the solve's target.
@@ -43,7 +46,7 @@ BandDecision saturationBandOf(double Ts, double X, IsobarProperty property);
 // band is decided, is below these bounds (checked by the tests), and the
 // rounding of calcHofTV and calcSofTV there below the second pair.
 constexpr double kBandEnthalpySlope = 1e4;      // Btu/lbm
-constexpr double kBandEntropySlope = 20;        // Btu/(lbm R)
+constexpr double kBandEntropySlope = 5;         // Btu/(lbm R)
 constexpr double kBandEnthalpyRounding = 1e-6;  // Btu/lbm
 constexpr double kBandEntropyRounding = 1e-9;   // Btu/(lbm R)
 // The band is decided up to this fraction of Pc.

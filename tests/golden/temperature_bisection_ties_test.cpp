@@ -1,7 +1,7 @@
 // Ties of the temperature bisection: targets equal to the values that the
-// bisection of TofPH, TofPS and HofPS compares at its midpoints, and one ulp
-// either side of them, where a decided step that took the wrong side would
-// show. Each formula goes through this build and through the core built
+// bisection of TofPH, TofPS and HofPS compares at its midpoints, and to the
+// values of their band test, and one ulp either side of them, where a
+// decided step that took the wrong side would show. Each formula goes through this build and through the core built
 // with QUORVEX_EXACT_STEPS (exact_path_dump), and the bits must agree.
 #include <gtest/gtest.h>
 
@@ -76,6 +76,22 @@ std::vector<golden::Formula> tieFormulas(uint64_t seed, int bases) {
         if (e.usable) {
             if (std::isfinite(e.Ta)) targets.push_back(stepValue(enthalpy, e.Ta, P));
             if (std::isfinite(e.Tb) && e.Tb <= kHottestDecided) targets.push_back(stepValue(enthalpy, e.Tb, P));
+        }
+        // The band test's values (the property of the saturated liquid and
+        // vapour at Ts), and values just outside the margin of its certified
+        // decision, on either side.
+        if (P < g_fluidData.Pc) {
+            const double Ts = calcTsat(P);
+            for (int mode : {kSaturatedLiquid, kSaturatedVapour}) {
+                const double v = solveV(Ts, 0, mode);
+                const double x = enthalpy ? calcHofTV(Ts, v) : calcSofTV(Ts, v);
+                const double scale = enthalpy ? 1.0 : 1.0 / (Ts + 459.67);
+                targets.push_back(x);
+                for (double d : {1e-6, 1e-4, 1e-2}) {
+                    targets.push_back(x - d * scale);
+                    targets.push_back(x + d * scale);
+                }
+            }
         }
         for (double X : targets) {
             if (!std::isfinite(X)) continue;
