@@ -10,6 +10,7 @@
 #include "model/state_terms.h"
 #include "solvers/certified/exact_steps.h"
 #include "solvers/certified/pressure_bounds.h"
+#include "solvers/certified/saturated_volume_enclosure.h"
 #include "solvers/certified/volume_runs.h"
 #include "solvers/saturation.h"
 
@@ -181,12 +182,29 @@ double solveV(double T, double P, int mode) {
 
     // Runs of steps whose outcomes a certified statement about the isotherm
     // settles (solvers/certified/volume_runs.h); none in the exact-step build.
+    // For a saturated state, the two certified sets around the root settle
+    // every search step and every midpoint outside them
+    // (solvers/certified/saturated_volume_enclosure.h).
     PressureEnclosure pe;
     VolumeRun lowerRun = kNoRun, upperRun = kNoRun;
+    FlipEnclosure flip = kNoEnclosure;
+    bool flipKnown = false;
     if constexpr (!kExactSteps) {
-        pressureEnclosureOf(iso.bounds, b.target, b.vStart, pe);
-        if (b.vStart > b.lowerLimit) lowerRun = lowerSearchRun(pe, b.vStart, b.lowerLimit, b.lowerMultiplier);
-        if (b.upperLimit > b.vStart) upperRun = upperSearchRun(pe, b.vStart, b.upperLimit);
+        if (mode == kSaturatedLiquid || mode == kSaturatedVapour) {
+            const SaturatedVolumeEnclosure e =
+                saturatedVolumeEnclosureOf(iso.bounds, T, b.target, mode == kSaturatedLiquid);
+            if (e.usable) {
+                lowerRun = {e.b, e.vB};
+                upperRun = {e.vA, e.a};
+                flip = {upperRun, lowerRun};
+                flipKnown = true;
+            }
+        }
+        if (!flipKnown) {
+            pressureEnclosureOf(iso.bounds, b.target, b.vStart, pe);
+            if (b.vStart > b.lowerLimit) lowerRun = lowerSearchRun(pe, b.vStart, b.lowerLimit, b.lowerMultiplier);
+            if (b.upperLimit > b.vStart) upperRun = upperSearchRun(pe, b.vStart, b.upperLimit);
+        }
     }
 
     // Widen the bracket downwards until the model pressure reaches the
@@ -220,8 +238,9 @@ double solveV(double T, double P, int mode) {
     // 32 geometric bisections; a mechanically unstable trial volume (positive
     // slope) counts as too large. Midpoints clear of a certified enclosure of
     // the flip take their outcome from it.
-    FlipEnclosure flip = kNoEnclosure;
-    if constexpr (!kExactSteps) flip = flipEnclosureOf(pe, vLo, vHi);
+    if constexpr (!kExactSteps) {
+        if (!flipKnown) flip = flipEnclosureOf(pe, vLo, vHi);
+    }
     double v = vLo;
     for (int step = 0; step < 32; ++step) {
         v = std::sqrt(vHi * vLo);

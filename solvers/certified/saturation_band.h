@@ -12,22 +12,8 @@
 // argument is in docs/certified_decisions.md (section "The band test").
 #pragma once
 
-#include "solvers/certified/isotherm_enclosure.h"
+#include "solvers/certified/saturated_volume_enclosure.h"
 #include "solvers/certified/temperature_bisection.h"
-
-// [vLo, vHi] holds the volume solveV(T, 0, mode) returns for the saturated
-// liquid (liquid) or vapour at T, where usable; vRoot is the cheap form's root
-// inside it. It rests on two certified sets: at every volume of [vA, a] the
-// evaluated pressure is above the target, at every volume of [b, vB] below
-// it, and the evaluated slope is negative on both.
-struct SaturatedVolumeEnclosure {
-    bool usable;
-    double vLo, vHi, vRoot;
-    double vA, a, b, vB;
-};
-
-// iso: the bounds of the isotherm T; Psat: calcPsat(T), the solve's target.
-SaturatedVolumeEnclosure saturatedVolumeEnclosureOf(const IsothermBounds& iso, double T, double Psat, bool liquid);
 
 enum class BandSide { unknown, belowLiquid, inside, aboveVapour };
 

@@ -1,0 +1,73 @@
+// Enclosure of a saturated volume solve; see saturated_volume_enclosure.h
+// and docs/certified_decisions.md (section "The band test").
+#include "solvers/certified/saturated_volume_enclosure.h"
+
+#include <cmath>
+
+#include "model/fluid_data.h"
+#include "model/model_state.h"
+#include "solvers/saturation.h"
+
+namespace {
+
+// Relative half-widths tried around the root: from the width of the root's
+// own rounding, eight times wider each time.
+constexpr double kNarrowestWidth = 1e-13;
+constexpr int kWidthAttempts = 4;
+// The bisection's 31 halvings of the log-width of its bracket, and the
+// roundings of its midpoints (1.5 u each step, 3 u in all): see the
+// document.
+constexpr double kHalvings = 0x1p-31;
+constexpr double kMidpointRounding = 1e-15;
+
+}  // namespace
+
+SaturatedVolumeEnclosure saturatedVolumeEnclosureOf(const IsothermBounds& iso, double T, double Psat, bool liquid) {
+    SaturatedVolumeEnclosure out = {false, 0, 0, 0, 0, 0, 0, 0};
+    const FluidData& f = g_fluidData;
+    const ModelState& m = g_modelState;
+    // solveV's row for the saturated state: where it starts, the factors of
+    // its two searches and their limits.
+    const double v0 = liquid ? estVf(T) : estVg(T);
+    const double down = liquid ? 0.999 : 0.99;
+    const double up = 0.99;
+    const double lowerLimit = liquid ? m.vmin : f.vc;
+    const double upperLimit = liquid ? f.vc : m.vmax;
+
+    PressureEnclosure pe;
+    pressureEnclosureOf(iso, Psat, v0, pe, false);
+    if (!pe.usable) return out;
+    const double root = rootVolume(pe);
+    if (!(root > 0 && std::isfinite(root))) return out;
+
+    double w = pe.rootWidth > kNarrowestWidth ? pe.rootWidth : kNarrowestWidth;
+    for (int attempt = 0; attempt < kWidthAttempts; ++attempt, w *= 8) {
+        // L = [vA, a]: every trial goes down (P above Psat, slope negative);
+        // U = [b, vB]: every trial goes up (P below Psat, slope negative).
+        // The start lies in one of them; the other is two search steps wide,
+        // so that the search from the start cannot step over it. Both stay
+        // inside the searches' limits.
+        const double a = root * (1 - w);
+        const double b = root * (1 + w);
+        if (v0 > a && v0 < b) return out;
+        const double vA = v0 <= a ? v0 : a * down * down;
+        const double vB = v0 >= b ? v0 : b / (up * up);
+        if (!(vA > lowerLimit && vB < upperLimit)) return out;
+        if (!(pressureAboveAtEnd(pe, vA, a) && pressureBelowAtEnd(pe, b, vB))) continue;
+        if (!pressureMonotoneOn(pe, vA, vB)) return out;
+        // The bisection keeps vLo < b and vHi > a; after 31 halvings its
+        // bracket is at most W wide in ln v, and the last midpoint lies in it.
+        const double W = std::log(vB / vA) * (1 + 1e-9) * kHalvings + kMidpointRounding;
+        out.vLo = a * (1 - 2 * W);
+        out.vHi = b * (1 + 2 * W);
+        out.vRoot = root;
+        out.vA = vA;
+        out.a = a;
+        out.b = b;
+        out.vB = vB;
+        out.usable = std::isfinite(out.vLo) && std::isfinite(out.vHi) && out.vLo > 0;
+        return out;
+    }
+    return out;
+}
+
