@@ -12,21 +12,6 @@
 
 namespace {
 
-// Saturated liquid and vapour at Ts = calcTsat(P), P below Pc.
-struct SaturationPair {
-    double Ts;
-    double vf;
-    double vg;
-};
-
-SaturationPair saturationPairAt(double Ts) {
-    SaturationPair s;
-    s.Ts = Ts;
-    s.vf = solveV(s.Ts, 0, kSaturatedLiquid);
-    s.vg = solveV(s.Ts, 0, kSaturatedVapour);
-    return s;
-}
-
 // The band test at P below Pc: whether X lies between the property of the
 // saturated liquid (Xf) and of the saturated vapour (Xg) at Ts. Where the
 // certified decision settles it, the saturated volumes are not solved for
@@ -38,16 +23,14 @@ struct Band {
     double Ts;
     double Xf;
     double Xg;
-    SaturationPair pair;
 };
 
 // The band test made on the exact saturated states at Ts.
 Band exactBandAt(double Ts, double X, IsobarProperty property) {
     Band b = {};
     b.Ts = Ts;
-    b.pair = saturationPairAt(Ts);
-    b.Xf = isobarPropertyOfTV(property, Ts, b.pair.vf);
-    b.Xg = isobarPropertyOfTV(property, Ts, b.pair.vg);
+    b.Xf = isobarPropertyOfTV(property, Ts, solveV(Ts, 0, kSaturatedLiquid));
+    b.Xg = isobarPropertyOfTV(property, Ts, solveV(Ts, 0, kSaturatedVapour));
     b.inside = b.Xf <= X && X <= b.Xg;
     return b;
 }
@@ -171,17 +154,27 @@ double calcHofPS(double P, double S) {
     if (P < g_fluidData.Pc) {
         // The band test on the exact saturated states, which the lever rule
         // needs when S lies in the band (a certified decision first would
-        // only add to those calls); the temperature search reuses it.
-        const Band b = exactBandAt(calcTsat(P), S, IsobarProperty::entropy);
-        if (b.inside) {
-            // Lever rule with the vapour quality (S - sf) / (sg - sf).
-            const SaturationPair& s = b.pair;
-            const double sf = b.Xf;
-            const double sg = b.Xg;
-            double hf = calcHofTV(s.Ts, s.vf);
-            double hg = calcHofTV(s.Ts, s.vg);
-            return (hg - hf) * ((S - sf) / (sg - sf)) + hf;
+        // only add to those calls). The vapour first: above it, S is
+        // outside the band whatever sf is, and the liquid, the costlier
+        // solve, is not needed.
+        Band b = {};
+        b.Ts = calcTsat(P);
+        const double vg = solveV(b.Ts, 0, kSaturatedVapour);
+        const double sg = calcSofTV(b.Ts, vg);
+        b.Xf = std::numeric_limits<double>::quiet_NaN();
+        b.Xg = sg;
+        if (!(S > sg)) {
+            const double vf = solveV(b.Ts, 0, kSaturatedLiquid);
+            const double sf = calcSofTV(b.Ts, vf);
+            b.Xf = sf;
+            if (S >= sf && S <= sg) {
+                // Lever rule with the vapour quality (S - sf) / (sg - sf).
+                double hf = calcHofTV(b.Ts, vf);
+                double hg = calcHofTV(b.Ts, vg);
+                return (hg - hf) * ((S - sf) / (sg - sf)) + hf;
+            }
         }
+        // The temperature search reuses the band test.
         VolumeAt last;
         const double T = temperatureOfPS(P, S, &b, &last);
         return enthalpyAtSearchResult(T, P, last);

@@ -10,7 +10,7 @@
 #include "model/state_terms.h"
 #include "solvers/certified/exact_steps.h"
 #include "solvers/certified/pressure_bounds.h"
-#include "solvers/certified/saturated_volume_enclosure.h"
+#include "solvers/certified/solve_enclosure.h"
 #include "solvers/certified/volume_runs.h"
 #include "solvers/saturation.h"
 
@@ -129,27 +129,6 @@ bool slopeNegativeAt(Trial& tr) {
         3, true, [&] { return slopeNegative(tr.bounds); }, [&] { return exactSlope(tr) < 0; });
 }
 
-// One row of the branch table: where the search starts, what it aims at
-// and where its two bracket searches stop.
-struct Branch {
-    double vStart;
-    double target;
-    double lowerMultiplier;
-    double lowerLimit;
-    bool lowerStopsOnSlope;  // saturated vapour: stop where the isotherm turns
-    double upperLimit;
-};
-
-Branch chooseBranch(double T, double P, int mode) {
-    const FluidData& f = g_fluidData;
-    const ModelState& m = g_modelState;
-    if (mode == kSaturatedLiquid) return {estVf(T), calcPsat(T), 0.999, m.vmin, false, f.vc};
-    if (mode == kSaturatedVapour) return {estVg(T), calcPsat(T), 0.99, f.vc, true, m.vmax};
-    if (T >= f.Tc) return {estVofTP(T, P), P, 0.999, m.vmin, false, m.vmax};  // supercritical
-    if (P > calcPsat(T)) return {estVf(T), P, 0.999, m.vmin, false, f.vc};    // liquid
-    return {estVg(T), P, 0.999, f.vc, false, m.vmax};                         // vapour
-}
-
 }  // namespace
 
 double estVofTP(double T, double P) {
@@ -159,6 +138,16 @@ double estVofTP(double T, double P) {
     double Z = 0.9973608881 - (2.653480458e-5 * c + 0.0005264649956) * c
                + (0.00022121886 * c + 0.002443748035 - 0.0005267121979 * fr) * fr;
     return Z * g_modelState.R * (T + 459.67) / (P * 144);
+}
+
+SearchRow searchRowOf(double T, double P, int mode) {
+    const FluidData& f = g_fluidData;
+    const ModelState& m = g_modelState;
+    if (mode == kSaturatedLiquid) return {estVf(T), calcPsat(T), 0.999, m.vmin, false, f.vc};
+    if (mode == kSaturatedVapour) return {estVg(T), calcPsat(T), 0.99, f.vc, true, m.vmax};
+    if (T >= f.Tc) return {estVofTP(T, P), P, 0.999, m.vmin, false, m.vmax};  // supercritical
+    if (P > calcPsat(T)) return {estVf(T), P, 0.999, m.vmin, false, f.vc};    // liquid
+    return {estVg(T), P, 0.999, f.vc, false, m.vmax};                         // vapour
 }
 
 double solveV(double T, double P, int mode) {
@@ -175,24 +164,24 @@ double solveV(double T, double P, int mode) {
         return std::numeric_limits<double>::quiet_NaN();
     }
 
-    const Branch b = chooseBranch(T, P, mode);
+    const SearchRow b = searchRowOf(T, P, mode);
     Isotherm iso;
     isothermAt(T, iso);
     Trial tr;
 
     // Runs of steps whose outcomes a certified statement about the isotherm
     // settles (solvers/certified/volume_runs.h); none in the exact-step build.
-    // For a saturated state, the two certified sets around the root settle
-    // every search step and every midpoint outside them
-    // (solvers/certified/saturated_volume_enclosure.h).
+    // For a saturated state and on the liquid row, the two certified sets
+    // around the root settle every search step and every midpoint outside
+    // them (solvers/certified/solve_enclosure.h); elsewhere, and where they
+    // are not certified, runs of steps are tried.
     PressureEnclosure pe;
     VolumeRun lowerRun = kNoRun, upperRun = kNoRun;
     FlipEnclosure flip = kNoEnclosure;
     bool flipKnown = false;
     if constexpr (!kExactSteps) {
-        if (mode == kSaturatedLiquid || mode == kSaturatedVapour) {
-            const SaturatedVolumeEnclosure e =
-                saturatedVolumeEnclosureOf(iso.bounds, T, b.target, mode == kSaturatedLiquid);
+        if (mode == kSaturatedLiquid || mode == kSaturatedVapour || b.upperLimit == g_fluidData.vc) {
+            const SolveEnclosure e = solveEnclosureOf(iso.bounds, b);
             if (e.usable) {
                 lowerRun = {e.b, e.vB};
                 upperRun = {e.vA, e.a};

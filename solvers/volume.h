@@ -10,6 +10,22 @@ constexpr int kStateTP = 3;  // any other value behaves as this one
 // compressibility correlation; used above the critical temperature.
 double estVofTP(double T, double P);
 
+// One row of solveV's table: where the search starts, the pressure it aims
+// at, and where its two bracket searches stop (the lower one steps by
+// lowerMultiplier, the upper one by 1/0.99).
+struct SearchRow {
+    double vStart;
+    double target;
+    double lowerMultiplier;
+    double lowerLimit;
+    bool lowerStopsOnSlope;  // saturated vapour: stop where the isotherm turns
+    double upperLimit;
+};
+
+// The row solveV(T, P, mode) takes, for T strictly between Tt and Tc in the
+// saturated modes and P > 0 in mode 3.
+SearchRow searchRowOf(double T, double P, int mode);
+
 // Volume (ft3/lbm) at which the equation of state gives the wanted pressure
 // at T (F): the saturation pressure in modes 1 and 2 (P is not read), P in
 // mode 3. A bracket search from an estimate, then 32 geometric bisections.

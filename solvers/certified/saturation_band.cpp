@@ -12,6 +12,7 @@
 #include "model/state_terms.h"
 #include "solvers/certified/exact_steps.h"
 #include "solvers/saturation.h"
+#include "solvers/volume.h"
 
 BandDecision saturationBandOf(double Ts, double X, IsobarProperty property) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -34,7 +35,7 @@ BandDecision saturationBandOf(double Ts, double X, IsobarProperty property) {
     // band test's value: the slope bound times the widest |ln(v / root)|
     // over the enclosure, and the rounding of both evaluations.
     const auto atRoot = [&](bool liquid, double& value, double& margin) {
-        const SaturatedVolumeEnclosure e = saturatedVolumeEnclosureOf(iso, Ts, Psat, liquid);
+        const SolveEnclosure e = solveEnclosureOf(iso, searchRowOf(Ts, 0, liquid ? kSaturatedLiquid : kSaturatedVapour));
         if (!e.usable) return false;
         const double below = 1 - e.vLo / e.vRoot;
         const double above = e.vHi / e.vRoot - 1;

@@ -12,7 +12,7 @@
 // argument is in docs/certified_decisions.md (section "The band test").
 #pragma once
 
-#include "solvers/certified/saturated_volume_enclosure.h"
+#include "solvers/certified/solve_enclosure.h"
 #include "solvers/certified/temperature_bisection.h"
 
 enum class BandSide { unknown, belowLiquid, inside, aboveVapour };

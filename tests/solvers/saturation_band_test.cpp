@@ -1,6 +1,6 @@
 // The certified band test (solvers/certified/saturation_band.h) against what
-// the exact band test computes: the enclosure of each saturated volume holds
-// the volume solveV returns; the property there lies within the margin of the
+// the exact band test computes: the enclosure of a volume solve
+// (solve_enclosure.h) holds the volume solveV returns; the property there lies within the margin of the
 // value at the root (the slope and rounding bounds the margin rests on are
 // measured); and every decision agrees with the exact comparisons
 // hf <= X && X <= hg, for targets at, next to and far from the band's ends.
@@ -50,46 +50,55 @@ double propertyOf(IsobarProperty property, double T, double v) {
     return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
 }
 
-// The volume of each saturated state lies in its certified enclosure, the
-// enclosure is narrow, and the sets it rests on hold.
-TEST(SaturationBand, EnclosureHoldsTheSolvedVolume) {
-    ensureModel();
-    Sampler s;
-    int usable[2] = {0, 0}, tried = 0;
-    for (int k = 0; k < 3000; ++k) {
-        const double Ts = s.saturationTemperature();
-        const double Psat = calcPsat(Ts);
-        const IsothermBounds iso = isothermOf(Ts);
-        ++tried;
-        for (int side = 0; side < 2; ++side) {
-            const bool liquid = side == 0;
-            const SaturatedVolumeEnclosure e = saturatedVolumeEnclosureOf(iso, Ts, Psat, liquid);
-            if (!e.usable) continue;
-            ++usable[side];
-            const double v = solveV(Ts, 0, liquid ? kSaturatedLiquid : kSaturatedVapour);
-            ASSERT_LE(e.vLo, v) << "Ts " << Ts << (liquid ? " liquid" : " vapour");
-            ASSERT_LE(v, e.vHi) << "Ts " << Ts << (liquid ? " liquid" : " vapour");
-            ASSERT_LT(e.vHi / e.vLo - 1, 1e-6) << "Ts " << Ts;
-            // The two sets the enclosure rests on, at their ends, next to
-            // the root and at random volumes: pressure on the certified
-            // side of the target, slope negative.
-            const double lower[] = {e.vA, e.a, e.a * (1 - 1e-12), e.a * (1 - 1e-9), s.uniform(e.vA, e.a)};
-            const double upper[] = {e.b, e.vB, e.b * (1 + 1e-12), e.b * (1 + 1e-9), s.uniform(e.b, e.vB)};
-            for (int i = 0; i < 5; ++i) {
-                for (double v : {lower[i], upper[i]}) {
-                    if (!(v >= e.vA && v <= e.vB) || (v > e.a && v < e.b)) continue;
-                    const double p = pressureFromZ(Ts, v, calcZofTV(Ts, v));
-                    const bool above = v <= e.a;
-                    ASSERT_TRUE(above ? p > Psat : p < Psat) << "Ts " << Ts << " v " << v << " p " << p;
-                    ASSERT_LT(calcDPDVofTV(Ts, v), 0) << "Ts " << Ts << " v " << v;
-                }
-            }
+// The solved volume lies in its certified enclosure, the enclosure is
+// narrow, and the sets it rests on hold: for both saturated states, and on
+// the liquid row of mode 3 (compressed liquid from just above Psat to Pmax).
+void checkEnclosure(Sampler& s, double T, double P, int mode, int& usable) {
+    const SearchRow row = searchRowOf(T, P, mode);
+    const SolveEnclosure e = solveEnclosureOf(isothermOf(T), row);
+    if (!e.usable) return;
+    ++usable;
+    const double v = solveV(T, P, mode);
+    ASSERT_LE(e.vLo, v) << "T " << T << " P " << P << " mode " << mode;
+    ASSERT_LE(v, e.vHi) << "T " << T << " P " << P << " mode " << mode;
+    ASSERT_LT(e.vHi / e.vLo - 1, 1e-6) << "T " << T;
+    // At their ends, next to the root and at random volumes: pressure on the
+    // certified side of the target, slope negative.
+    const double lower[] = {e.vA, e.a, e.a * (1 - 1e-12), e.a * (1 - 1e-9), s.uniform(e.vA, e.a)};
+    const double upper[] = {e.b, e.vB, e.b * (1 + 1e-12), e.b * (1 + 1e-9), s.uniform(e.b, e.vB)};
+    for (int i = 0; i < 5; ++i) {
+        for (double x : {lower[i], upper[i]}) {
+            if (!(x >= e.vA && x <= e.vB) || (x > e.a && x < e.b)) continue;
+            const double p = pressureFromZ(T, x, calcZofTV(T, x));
+            const bool above = x <= e.a;
+            ASSERT_TRUE(above ? p > row.target : p < row.target) << "T " << T << " v " << x << " p " << p;
+            ASSERT_LT(calcDPDVofTV(T, x), 0) << "T " << T << " v " << x;
         }
     }
-    // Almost every state of the range is certified (else the band would
-    // rarely be decided).
-    EXPECT_GT(usable[0], tried * 9 / 10);
-    EXPECT_GT(usable[1], tried * 9 / 10);
+}
+
+TEST(SolveEnclosure, HoldsTheSolvedVolume) {
+    ensureModel();
+    Sampler s;
+    const ModelState& m = g_modelState;
+    const int tries = 3000;
+    int usable[3] = {0, 0, 0};
+    for (int k = 0; k < tries; ++k) {
+        const double Ts = s.saturationTemperature();
+        checkEnclosure(s, Ts, 0, kSaturatedLiquid, usable[0]);
+        checkEnclosure(s, Ts, 0, kSaturatedVapour, usable[1]);
+        const double T = s.uniform(g_fluidData.Tt + 1e-9, g_fluidData.Tc - 1e-9);
+        const double P = s.uniform(0, 1) < 0.3 ? calcPsat(T) * s.uniform(1, 1.001) : s.logUniform(calcPsat(T), m.Pmax);
+        if (P > calcPsat(T)) checkEnclosure(s, T, P, kStateTP, usable[2]);
+        if (HasFatalFailure()) return;
+    }
+    // Almost every saturated state of the range is certified (else the band
+    // would rarely be decided), and most liquid states.
+    EXPECT_GT(usable[0], tries * 9 / 10);
+    EXPECT_GT(usable[1], tries * 9 / 10);
+    EXPECT_GT(usable[2], tries / 2);
+    std::printf("certified: %d saturated liquid, %d saturated vapour, %d liquid of %d each\n", usable[0], usable[1],
+                usable[2], tries);
 }
 
 // What the margin rests on, measured where the band is decided: the
@@ -107,7 +116,8 @@ TEST(SaturationBand, PropertyNearTheRootWithinTheMargin) {
         const IsothermBounds iso = isothermOf(Ts);
         for (int side = 0; side < 2; ++side) {
             const bool liquid = side == 0;
-            const SaturatedVolumeEnclosure e = saturatedVolumeEnclosureOf(iso, Ts, Psat, liquid);
+            const SolveEnclosure e =
+                solveEnclosureOf(iso, searchRowOf(Ts, 0, liquid ? kSaturatedLiquid : kSaturatedVapour));
             if (!e.usable) continue;
             const double v = solveV(Ts, 0, liquid ? kSaturatedLiquid : kSaturatedVapour);
             for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {

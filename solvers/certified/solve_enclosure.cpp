@@ -1,12 +1,9 @@
-// Enclosure of a saturated volume solve; see saturated_volume_enclosure.h
+// Enclosure of a volume solve; see solve_enclosure.h
 // and docs/certified_decisions.md (section "The band test").
-#include "solvers/certified/saturated_volume_enclosure.h"
+#include "solvers/certified/solve_enclosure.h"
 
 #include <cmath>
 
-#include "model/fluid_data.h"
-#include "model/model_state.h"
-#include "solvers/saturation.h"
 
 namespace {
 
@@ -22,28 +19,26 @@ constexpr double kMidpointRounding = 1e-15;
 
 }  // namespace
 
-SaturatedVolumeEnclosure saturatedVolumeEnclosureOf(const IsothermBounds& iso, double T, double Psat, bool liquid) {
-    SaturatedVolumeEnclosure out = {false, 0, 0, 0, 0, 0, 0, 0};
-    const FluidData& f = g_fluidData;
-    const ModelState& m = g_modelState;
-    // solveV's row for the saturated state: where it starts, the factors of
-    // its two searches and their limits.
-    const double v0 = liquid ? estVf(T) : estVg(T);
-    const double down = liquid ? 0.999 : 0.99;
+SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row) {
+    SolveEnclosure out = {false, 0, 0, 0, 0, 0, 0, 0};
+    const double v0 = row.vStart;
+    const double down = row.lowerMultiplier;
     const double up = 0.99;
-    const double lowerLimit = liquid ? m.vmin : f.vc;
-    const double upperLimit = liquid ? f.vc : m.vmax;
+    const double lowerLimit = row.lowerLimit;
+    const double upperLimit = row.upperLimit;
+    if (!(std::isfinite(v0) && down > 0 && down < 1)) return out;
 
     PressureEnclosure pe;
-    pressureEnclosureOf(iso, Psat, v0, pe, false);
+    pressureEnclosureOf(iso, row.target, v0, pe, false);
     if (!pe.usable) return out;
     const double root = rootVolume(pe);
     if (!(root > 0 && std::isfinite(root))) return out;
 
     double w = pe.rootWidth > kNarrowestWidth ? pe.rootWidth : kNarrowestWidth;
     for (int attempt = 0; attempt < kWidthAttempts; ++attempt, w *= 8) {
-        // L = [vA, a]: every trial goes down (P above Psat, slope negative);
-        // U = [b, vB]: every trial goes up (P below Psat, slope negative).
+        // L = [vA, a]: every trial goes down (P above the target, slope
+        // negative); U = [b, vB]: every trial goes up (P below the target,
+        // slope negative).
         // The start lies in one of them; the other is two search steps wide,
         // so that the search from the start cannot step over it. Both stay
         // inside the searches' limits.
