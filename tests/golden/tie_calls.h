@@ -4,9 +4,10 @@
 // (the plain algorithm replayed on the model's public functions, which do
 // not depend on how the solver decides its steps), used as the pressure of
 // VofTP, HofTP or ZofTP at the same temperature, exactly and one ulp either
-// side; and calcPsat at calcTsat's midpoints as the argument of Tsat, the
-// same way. Deterministic for a seed, so that two builds see the same
-// formulas.
+// side; calcPsat at calcTsat's midpoints as the argument of Tsat, and the
+// band test's values (the enthalpy or entropy of the saturated liquid and
+// vapour) as the target of TofPH or TofPS, the same way. Deterministic for
+// a seed, so that two builds see the same formulas.
 #pragma once
 
 #include <cmath>
@@ -107,16 +108,29 @@ private:
         return seen;
     }
 
+    // The values the band test of TofPH (enthalpy) or TofPS compares at P:
+    // the property of the saturated liquid and vapour at calcTsat(P).
+    static std::vector<double> bandValues(double P, bool enthalpy) {
+        const double Ts = calcTsat(P);
+        std::vector<double> seen;
+        for (int mode : {kSaturatedLiquid, kSaturatedVapour}) {
+            const double v = solveV(Ts, 0, mode);
+            seen.push_back(enthalpy ? calcHofTV(Ts, v) : calcSofTV(Ts, v));
+        }
+        return seen;
+    }
+
     // A value, exactly and one ulp either side, from the last comparisons
     // (those nearest the answer) and from anywhere in the run.
-    void addTies(const WorksheetFunction* fn, double a, bool valueIsSecond, const std::vector<double>& seen) {
+    void addTies(const WorksheetFunction* fn, double a, bool valueIsSecond, const std::vector<double>& seen,
+                 bool positiveOnly = true) {
         if (seen.empty()) return;
         const size_t n = seen.size();
         const size_t picks[3] = {n - 1, n > 3 ? n - 4 : 0,
                                  static_cast<size_t>(std::min<double>(n - 1, std::floor(uniform(0, n))))};
         for (size_t k : picks) {
             const double x = seen[k];
-            if (!(x > 0) || !std::isfinite(x)) continue;
+            if ((positiveOnly && !(x > 0)) || !std::isfinite(x)) continue;
             for (double value : {std::nextafter(x, -INFINITY), x, std::nextafter(x, INFINITY)}) {
                 Formula f;
                 f.fn = fn;
@@ -135,9 +149,16 @@ private:
     void refill() {
         ensureModel();
         const FluidData& f = g_fluidData;
-        if (uniform(0, 1) < 0.2) {
+        const double choice = uniform(0, 1);
+        if (choice < 0.2) {
             const double P = logUniform(f.Pt * 1.0001, f.Pc * 0.9999);
             addTies(findFunction("Tsat"), 0, false, comparedSaturationPressures(P));
+            return;
+        }
+        if (choice < 0.3) {
+            const double P = logUniform(f.Pt * 1.0001, f.Pc * 0.9999);
+            const bool enthalpy = uniform(0, 1) < 0.5;
+            addTies(findFunction(enthalpy ? "TofPH" : "TofPS"), P, true, bandValues(P, enthalpy), false);
             return;
         }
         static const char* const names[] = {"VofTP", "HofTP", "ZofTP"};
