@@ -63,22 +63,42 @@ void pressureAndSlope(const TemperatureTerms& tt, double T, double v, double& p,
     slope = (sum + Z) * tt.Tr * g_modelState.TcR / v / v * g_modelState.R / (-144.0);
 }
 
-// The last root found on one isobar, where Newton starts for a temperature
-// close to it.
+// The last two roots found on one isobar, where Newton starts for a
+// temperature close to them.
 struct LastRoot {
     double T = 0;
     double v = 0;
+    double earlierT = 0;
+    double earlierV = 0;
 };
 
+// Newton's start at T from the last roots: the line through the last two
+// when both lie within kHintDistance (F) and the line stays within a tenth
+// of the last root, else the last root itself.
+double startFromLastRoots(const LastRoot& last, double T) {
+    const bool line = last.earlierV > 0 && last.T != last.earlierT && std::fabs(last.T - last.earlierT) <= kHintDistance;
+    if (!line) return last.v;
+    const double v = last.v + (last.v - last.earlierV) * ((T - last.T) / (last.T - last.earlierT));
+    return v > 0.9 * last.v && v < 1.1 * last.v ? v : last.v;
+}
+
 // The model property at the branch root of (T, P); false without a root.
-// Newton starts from the last root when it lies within kHintDistance (F),
-// and from the branch's estimate otherwise or when that fails.
+// Newton starts from the last roots when the last lies within
+// kHintDistance (F), and from the branch's estimate otherwise or when that
+// fails.
 bool propertyOnIsobar(IsobarProperty property, double T, double P, LastRoot& last, double& value,
                       double tolerance = kRootTolerance) {
     double v;
     const bool near = last.v > 0 && std::fabs(T - last.T) <= kHintDistance;
-    if (!(near && branchRootVolumeFrom(T, P, last.v, v, tolerance)) && !branchRootVolumeFrom(T, P, 0, v, tolerance))
+    if (!(near && branchRootVolumeFrom(T, P, startFromLastRoots(last, T), v, tolerance)) &&
+        !branchRootVolumeFrom(T, P, 0, v, tolerance))
         return false;
+    if (near) {
+        last.earlierT = last.T;
+        last.earlierV = last.v;
+    } else {
+        last.earlierV = 0;
+    }
     last.T = T;
     last.v = v;
     value = isobarPropertyOfTV(property, T, v);
@@ -157,7 +177,7 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
     // A midpoint this close to the crossing cannot clear the margin: it is
     // executed without a root (an estimate; it only saves work).
     if (std::fabs(mid - e.crossing) * e.slope < kNoRootWithin * margin) return Decided::unknown;
-    LastRoot last{e.lastT, e.lastV};
+    LastRoot last{e.lastT, e.lastV, 0, 0};
     double value;
     if (!propertyOnIsobar(e.property, mid, e.P, last, value)) return Decided::unknown;
     e.lastT = last.T;
