@@ -45,6 +45,9 @@ constexpr double kHintDistance = 5;
 // A midpoint whose estimated distance from the target, in property, is
 // below this multiple of the margin is executed without trying its root.
 constexpr double kNoRootWithin = 1.25;
+// Near the critical pressure, midpoints stop trying their own roots after
+// this many in a row have none.
+constexpr int kRootFailuresBeforeGivingUp = 2;
 // Distance (F) between the secant steps and the saturation temperature.
 constexpr double kSaturationClearance = 0.5;
 
@@ -172,24 +175,30 @@ bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tol
 }
 
 Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
-    if (!e.usable || !(mid <= kHottestDecided)) return Decided::unknown;
+    if (!e.usable || e.gaveUp || !(mid <= kHottestDecided)) return Decided::unknown;
     const double margin = e.property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
     // A midpoint this close to the crossing cannot clear the margin: it is
     // executed without a root (an estimate; it only saves work).
-    if (std::fabs(mid - e.crossing) * e.slope < kNoRootWithin * margin) return Decided::unknown;
+    if (e.slope > 0 && std::fabs(mid - e.crossing) * e.slope < kNoRootWithin * margin) return Decided::unknown;
     LastRoot last{e.lastT, e.lastV, 0, 0};
     double value;
-    if (!propertyOnIsobar(e.property, mid, e.P, last, value)) return Decided::unknown;
+    if (!propertyOnIsobar(e.property, mid, e.P, last, value)) {
+        if (e.rootsOnly && ++e.rootFailures >= kRootFailuresBeforeGivingUp) e.gaveUp = true;
+        return Decided::unknown;
+    }
+    e.rootFailures = 0;
     e.lastT = last.T;
     e.lastV = last.v;
     if (e.X - value > margin) return Decided::yes;
     if (value - e.X > margin) return Decided::no;
+    // Later midpoints lie closer to the crossing.
+    if (e.rootsOnly) e.gaveUp = true;
     return Decided::unknown;
 }
 
 TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts, double Xf,
                                                     double Xg) {
-    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, 0, 0};
+    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, 0, 0, false, 0, false};
     if constexpr (kExactSteps) return e;
     QV_COUNT_TBISECT(enclosures, 1);
     const FluidData& f = g_fluidData;
@@ -197,6 +206,15 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     if (!(std::isfinite(P) && std::isfinite(X))) return e;
     const bool subcritical = P >= m.Pmin * kLowestPressureOverPmin && P <= f.Pc * kHighestPressureOverPc;
     const bool supercritical = P >= f.Pc * kLowestPressureOverPc && P <= m.Pmax * kHighestPressureOverPmax;
+    if (P > f.Pc * kHighestPressureOverPc && P < f.Pc * kLowestPressureOverPc) {
+        // Near the critical pressure: each midpoint by its own root only.
+        e.usable = true;
+        e.rootsOnly = true;
+        e.Ta = -std::numeric_limits<double>::infinity();
+        e.Tb = std::numeric_limits<double>::infinity();
+        QV_COUNT_TBISECT(enclosuresUsable, 1);
+        return e;
+    }
     if (!(subcritical && std::isfinite(Ts)) && !supercritical) return e;
     const double margin = property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
 

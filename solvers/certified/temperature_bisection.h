@@ -26,6 +26,9 @@ double isobarPropertyOfTV(IsobarProperty property, double T, double v);
 // X <= g(mid). Not usable: every midpoint is executed. Between Ta and Tb a
 // midpoint is decided by the model value at its own branch root when that
 // is clear of X by the margin; the last root found serves as Newton's start.
+// Near the critical pressure there is no Ta and Tb (rootsOnly): every
+// midpoint is tried by its own root, until one falls within the margin or
+// two in a row have no root.
 struct TargetTemperatureEnclosure {
     bool usable;
     double Ta;
@@ -36,7 +39,10 @@ struct TargetTemperatureEnclosure {
     double lastT;
     double lastV;
     double crossing;  // the secant's estimate of the crossing, F
-    double slope;     // and of the property's slope there, per F
+    double slope;     // and of the property's slope there, per F (0: none)
+    bool rootsOnly;
+    int rootFailures;  // roots not found in a row
+    bool gaveUp;       // no further midpoint is tried by its root
 };
 
 // Above this temperature (F) the model's isotherms have loops at pressures of

@@ -63,6 +63,7 @@ std::vector<golden::Formula> tieFormulas(uint64_t seed, int bases) {
         double P = logUniform(m.Pmin * 1.1, g_fluidData.Pc * 0.8);
         if (b % 5 == 3) P = logUniform(g_fluidData.Pc * 1.2, m.Pmax / 1.1);
         if (b % 5 == 4) P = logUniform(1e-6, 2000);
+        if (b % 10 == 2) P = g_fluidData.Pc * uniform(0.8, 1.2);  // midpoints by their own roots only
         double T0 = uniform(m.Tmin, kHottestDecided);
         if (b % 7 == 3 && P < g_fluidData.Pc) T0 = calcTsat(P) + uniform(-1, 1);  // next to the band
         const double X0 = stepValue(enthalpy, T0, P);

@@ -146,6 +146,64 @@ TEST(TemperatureBisection, DecidedMidpointsAgreeWithTheExactStep) {
     EXPECT_GT(byRoot, 400);
 }
 
+// Near the critical pressure (0.8 to 1.2 Pc) a midpoint is decided by its
+// own root alone, which needs only the deviation and the same root at that
+// midpoint: the property of solveV's volume lies within half the margin of
+// the value at the root Newton finds from the branch's estimate, or from the
+// root of a temperature up to 5 F away (as the bisection starts it); and
+// every midpoint so decided has the exact step's outcome, near Tc and Ts
+// included.
+TEST(TemperatureBisection, NearCriticalMidpointsByTheirOwnRoots) {
+    ensureModel();
+    Sampler s;
+    const FluidData& f = g_fluidData;
+    const ModelState& m = g_modelState;
+    auto temperature = [&](double P) {
+        const double r = s.uniform(0, 1);
+        if (r < 0.3) return f.Tc + s.uniform(-30, 30);
+        if (r < 0.5 && P < f.Pc) return calcTsat(P) + s.uniform(-3, 3);
+        return s.uniform(m.Tmin, kHottestDecided);
+    };
+    int roots = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const double P = f.Pc * s.uniform(0.8, 1.2);
+        const double T = temperature(P);
+        double v, near;
+        const bool fromEstimate = branchRootVolume(T, P, v);
+        const bool fromNeighbour =
+            branchRootVolume(T + s.uniform(-5, 5), P, near) && branchRootVolumeFrom(T, P, near, near);
+        if (!fromEstimate && !fromNeighbour) continue;
+        ++roots;
+        for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
+            const double g = stepProperty(property, T, P);
+            if (fromEstimate) {
+                ASSERT_LE(std::fabs(g - rootProperty(property, T, v)), 0.5 * marginOf(property)) << T << " " << P;
+            }
+            if (fromNeighbour) {
+                ASSERT_LE(std::fabs(g - rootProperty(property, T, near)), 0.5 * marginOf(property)) << T << " " << P;
+            }
+        }
+    }
+    EXPECT_GT(roots, 18000);
+    int decided = 0;
+    for (int k = 0; k < 300; ++k) {
+        const double P = f.Pc * s.uniform(0.8, 1.2);
+        const IsobarProperty property = k % 2 ? IsobarProperty::entropy : IsobarProperty::enthalpy;
+        const double X = stepProperty(property, temperature(P), P);
+        const TargetTemperatureEnclosure e = enclosureFor(P, X, property);
+        ASSERT_TRUE(e.usable && e.rootsOnly);
+        for (int j = 0; j < 6; ++j) {
+            TargetTemperatureEnclosure fresh = e;
+            const double T = temperature(P);
+            const Decided d = targetAbovePropertyByRoot(fresh, T);
+            if (d == Decided::unknown) continue;
+            ++decided;
+            ASSERT_EQ(d == Decided::yes, X > stepProperty(property, T, P)) << "T " << T << " P " << P;
+        }
+    }
+    EXPECT_GT(decided, 1000);
+}
+
 // Outside the domain, and for targets next to the saturation line, the
 // enclosure declines and every step is executed.
 TEST(TemperatureBisection, NotUsableOutsideTheDomain) {
@@ -156,13 +214,19 @@ TEST(TemperatureBisection, NotUsableOutsideTheDomain) {
         double P, X, Ts, Xf, Xg;
     } cases[] = {
         {nan, 100, 100, 50, 120},          {100, nan, 100, 50, 120},   {100, INFINITY, 100, 50, 120},
-        {f.Pc * 0.9, 100, 300, 120, 130}, {f.Pc * 1.1, 100, nan, nan, nan},
         {g_modelState.Pmax, 100, nan, nan, nan}, {g_modelState.Pmin, 100, f.Tt, 50, 120},
         {100, 60, nan, 70, 110},  // no saturation temperature below Pc
     };
     for (const Case& c : cases)
         EXPECT_FALSE(encloseTargetTemperature(c.P, c.X, IsobarProperty::enthalpy, c.Ts, c.Xf, c.Xg).usable)
             << c.P << " " << c.X;
+    // Near the critical pressure only the midpoints' own roots decide.
+    for (double P : {f.Pc * 0.9, f.Pc, f.Pc * 1.1}) {
+        const TargetTemperatureEnclosure e = encloseTargetTemperature(P, 100, IsobarProperty::enthalpy, nan, nan, nan);
+        EXPECT_TRUE(e.usable && e.rootsOnly) << P;
+        for (double T : {g_modelState.Tmin, f.Tc, kHottestDecided})
+            EXPECT_EQ(targetAbovePropertyAt(e, T), Decided::unknown) << P << " " << T;
+    }
     // The enthalpy of the liquid a hundredth of a degree below saturation at
     // 14.696 psia, lies too close to the band for the margin.
     const double X = calcHofTP(calcTsat(14.696) - 0.001, 14.696);
