@@ -40,6 +40,8 @@ constexpr double kOneLiquidStretch = -20;
 // only look for the crossing, at kSearchTolerance (an error of about 5e-9
 // Btu/lbm in the cold liquid, below the secant's aim of M/8).
 constexpr double kSearchTolerance = 1e-11;
+// Newton's step on the volume is limited to this factor either way.
+constexpr double kSmallestStep = 0.8;
 // Temperature distance (F) within which Newton starts from the last root.
 constexpr double kHintDistance = 5;
 // A midpoint whose estimated distance from the target, in property, is
@@ -151,8 +153,11 @@ bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tol
         // tolerance v, and the isotherm is stable there.
         const bool converged = std::fabs(step) <= tolerance * v;
         double next = v - step;
-        if (next < 0.5 * v) next = 0.5 * v;
-        if (next > 2 * v) next = 2 * v;
+        // Steps of at most a quarter of v: from an estimate far from the
+        // root (estVofTP above twice Pc) a full step can overshoot to
+        // another stretch of the isotherm.
+        if (next < kSmallestStep * v) next = kSmallestStep * v;
+        if (next > v / kSmallestStep) next = v / kSmallestStep;
         v = next;
         if (converged) {
             // Strictly inside the searches' limits, with room for their last
