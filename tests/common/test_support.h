@@ -1,8 +1,11 @@
-// What many tests need: exact comparison of doubles and the model state.
+// What many tests need: exact comparison of doubles, the model state, and
+// seeded random draws.
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <random>
 
 #include "model/model_state.h"
 
@@ -19,3 +22,12 @@ inline const ModelState& model() {
     ensureModel();
     return g_modelState;
 }
+
+// Seeded draws for tests that sample states: uniform, and uniform in the
+// logarithm (pressures, volumes).
+struct RandomDraws {
+    explicit RandomDraws(uint64_t seed) : rng(seed) {}
+    std::mt19937_64 rng;
+    double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+    double logUniform(double lo, double hi) { return std::exp(uniform(std::log(lo), std::log(hi))); }
+};

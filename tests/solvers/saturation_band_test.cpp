@@ -21,10 +21,8 @@
 
 namespace {
 
-struct Sampler {
-    std::mt19937_64 rng{1212};
-    double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
-    double logUniform(double lo, double hi) { return std::exp(uniform(std::log(lo), std::log(hi))); }
+struct Sampler : RandomDraws {
+    Sampler() : RandomDraws(1212) {}
     // A saturation temperature: calcTsat of a pressure from just above the
     // triple point to just beyond the highest decided pressure (a third of
     // them at the two ends).

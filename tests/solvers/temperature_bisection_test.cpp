@@ -18,13 +18,12 @@
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 #include "tests/common/temperature_enclosure.h"
+#include "tests/common/test_support.h"
 
 namespace {
 
-struct Sampler {
-    std::mt19937_64 rng{20261212};
-    double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
-    double logUniform(double lo, double hi) { return std::exp(uniform(std::log(lo), std::log(hi))); }
+struct Sampler : RandomDraws {
+    Sampler() : RandomDraws(20261212) {}
     // A pressure of the derivation's domain: below 0.8 Pc or above 1.2 Pc.
     double pressure() {
         ensureModel();
