@@ -3,7 +3,8 @@
 #   wine_run.sh PREFIX BITS PROGRAM [ARGUMENTS...]
 # BITS is 64 or 32. The prefix is created on first use (slow once, then
 # reused; concurrent first uses wait for each other). Standard input and
-# output pass through; the exit status is the program's.
+# output pass through (the output once the program has ended); the exit
+# status is the program's.
 # Exits 77 when this machine cannot run programs of that bitness under
 # Wine (no Wine, or a kernel without 32-bit support), so that a test can
 # report itself skipped with the reason on standard error.
@@ -61,4 +62,26 @@ mkdir -p "$prefix"
   fi
 ) 9>"$prefix.lock"
 
-exec "$loader" "$@"
+# A program that starts just as the prefix's server exits after its idle
+# time (other tests of the same prefix run beside this one) loses the
+# server ("wine client error: ... Connection reset by peer") before it
+# runs. Standard input (when it is not a terminal) and the outputs are kept,
+# so that such a start is repeated once, with the same input, and only the
+# complete run's outputs are passed on.
+if [ -t 0 ]; then
+  exec "$loader" "$@"
+fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cat > "$work/in"
+for attempt in 1 2; do
+  "$loader" "$@" < "$work/in" > "$work/out" 2> "$work/err"
+  rc=$?
+  if [ "$rc" != 0 ] && [ "$attempt" = 1 ] && grep -q "wine client error" "$work/err"; then
+    continue
+  fi
+  break
+done
+cat "$work/out"
+cat "$work/err" >&2
+exit "$rc"
