@@ -73,7 +73,9 @@ double estVf(double T) {
 
 // R Zg T / Psat / 144 with an estimated vapour compressibility Zg, which
 // is Zc at the critical point and close to 1 near the triple point.
-double estVg(double T) {
+double estVg(double T) { return estVgAt(T, calcPsat(T)); }
+
+double estVgAt(double T, double psat) {
     ensureModel();
     const FluidData& f = g_fluidData;
     const double R = g_modelState.R;
@@ -82,5 +84,5 @@ double estVg(double T) {
     double s = std::sqrt(1 - (T + 459.67) / g_modelState.TcR);
     double e = std::exp((0.468319200275 * s - 1.88530998752) * s / (1 - 1.09976061535 * s));
     double Zg = 1 - e * (1 - f.Zc);
-    return R * Zg * (T + 459.67) / calcPsat(T) / 144;
+    return R * Zg * (T + 459.67) / psat / 144;
 }

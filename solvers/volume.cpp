@@ -140,14 +140,22 @@ double estVofTP(double T, double P) {
     return Z * g_modelState.R * (T + 459.67) / (P * 144);
 }
 
+SearchRow saturatedRowOf(double T, double psat, bool liquid) {
+    const FluidData& f = g_fluidData;
+    const ModelState& m = g_modelState;
+    if (liquid) return {estVf(T), psat, 0.999, m.vmin, false, f.vc};
+    return {estVgAt(T, psat), psat, 0.99, f.vc, true, m.vmax};
+}
+
 SearchRow searchRowOf(double T, double P, int mode) {
     const FluidData& f = g_fluidData;
     const ModelState& m = g_modelState;
-    if (mode == kSaturatedLiquid) return {estVf(T), calcPsat(T), 0.999, m.vmin, false, f.vc};
-    if (mode == kSaturatedVapour) return {estVg(T), calcPsat(T), 0.99, f.vc, true, m.vmax};
+    if (mode == kSaturatedLiquid || mode == kSaturatedVapour)
+        return saturatedRowOf(T, calcPsat(T), mode == kSaturatedLiquid);
     if (T >= f.Tc) return {estVofTP(T, P), P, 0.999, m.vmin, false, m.vmax};  // supercritical
-    if (P > calcPsat(T)) return {estVf(T), P, 0.999, m.vmin, false, f.vc};    // liquid
-    return {estVg(T), P, 0.999, f.vc, false, m.vmax};                         // vapour
+    const double psat = calcPsat(T);
+    if (P > psat) return {estVf(T), P, 0.999, m.vmin, false, f.vc};  // liquid
+    return {estVgAt(T, psat), P, 0.999, f.vc, false, m.vmax};       // vapour
 }
 
 double solveV(double T, double P, int mode) {

@@ -25,6 +25,8 @@ struct SearchRow {
 // The row solveV(T, P, mode) takes, for T strictly between Tt and Tc in the
 // saturated modes and P > 0 in mode 3.
 SearchRow searchRowOf(double T, double P, int mode);
+// The row of a saturated solve, given psat = calcPsat(T).
+SearchRow saturatedRowOf(double T, double psat, bool liquid);
 
 // Volume (ft3/lbm) at which the equation of state gives the wanted pressure
 // at T (F): the saturation pressure in modes 1 and 2 (P is not read), P in

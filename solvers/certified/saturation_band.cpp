@@ -35,7 +35,7 @@ BandDecision saturationBandOf(double Ts, double X, IsobarProperty property) {
     // band test's value: the slope bound times the widest |ln(v / root)|
     // over the enclosure, and the rounding of both evaluations.
     const auto atRoot = [&](bool liquid, double& value, double& margin) {
-        const SolveEnclosure e = solveEnclosureOf(iso, searchRowOf(Ts, 0, liquid ? kSaturatedLiquid : kSaturatedVapour));
+        const SolveEnclosure e = solveEnclosureOf(iso, saturatedRowOf(Ts, Psat, liquid));
         if (!e.usable) return false;
         const double below = 1 - e.vLo / e.vRoot;
         const double above = e.vHi / e.vRoot - 1;
