@@ -185,7 +185,7 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
     // A midpoint this close to the crossing cannot clear the margin: it is
     // executed without a root (an estimate; it only saves work).
     if (e.slope > 0 && std::fabs(mid - e.crossing) * e.slope < kNoRootWithin * margin) return Decided::unknown;
-    LastRoot last{e.lastT, e.lastV, 0, 0};
+    LastRoot last{e.lastT, e.lastV, e.earlierT, e.earlierV};
     double value;
     if (!propertyOnIsobar(e.property, mid, e.P, last, value)) {
         if (e.rootsOnly && ++e.rootFailures >= kRootFailuresBeforeGivingUp) e.gaveUp = true;
@@ -194,6 +194,8 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
     e.rootFailures = 0;
     e.lastT = last.T;
     e.lastV = last.v;
+    e.earlierT = last.earlierT;
+    e.earlierV = last.earlierV;
     if (e.X - value > margin) return Decided::yes;
     if (value - e.X > margin) return Decided::no;
     // Later midpoints lie closer to the crossing.
@@ -203,7 +205,7 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
 
 TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts, double Xf,
                                                     double Xg) {
-    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, 0, 0, false, 0, false};
+    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, 0, 0, 0, 0, false, 0, false};
     if constexpr (kExactSteps) return e;
     QV_COUNT_TBISECT(enclosures, 1);
     const FluidData& f = g_fluidData;
@@ -309,6 +311,8 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     e.Tb = Tb;
     e.lastT = lastV.T;
     e.lastV = lastV.v;
+    e.earlierT = lastV.earlierT;
+    e.earlierV = lastV.earlierV;
     e.crossing = T1;
     e.slope = slope;
     QV_COUNT_TBISECT(enclosuresUsable, 1);

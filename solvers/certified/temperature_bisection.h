@@ -38,6 +38,8 @@ struct TargetTemperatureEnclosure {
     IsobarProperty property;
     double lastT;
     double lastV;
+    double earlierT;  // the root before it (earlierV 0: none)
+    double earlierV;
     double crossing;  // the secant's estimate of the crossing, F
     double slope;     // and of the property's slope there, per F (0: none)
     bool rootsOnly;
