@@ -1,9 +1,8 @@
-// Enclosure of a volume solve; see solve_enclosure.h
-// and docs/certified_decisions.md (section "The band test").
+// Enclosure of a volume solve; see solve_enclosure.h and
+// docs/certified_decisions.md (section "The band test").
 #include "solvers/certified/solve_enclosure.h"
 
 #include <cmath>
-
 
 namespace {
 
@@ -12,8 +11,8 @@ namespace {
 constexpr double kNarrowestWidth = 1e-13;
 constexpr int kWidthAttempts = 4;
 // The bisection's 31 halvings of the log-width of its bracket, and the
-// roundings of its midpoints (1.5 u each step, 3 u in all): see the
-// document.
+// roundings of its midpoints (1.5 u each step, 3 u in all): see
+// docs/certified_decisions.md.
 constexpr double kHalvings = 0x1p-31;
 constexpr double kMidpointRounding = 1e-15;
 
