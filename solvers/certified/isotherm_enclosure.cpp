@@ -138,20 +138,28 @@ double lowerAt(const Form& f, double delta) {
 // F > threshold (at least kSignMargin) on [da, db] (section 3): the line
 // through the point bounds at the ends, less M2 h^2 / 8 and e(db); else the
 // two halves, within the budget of pieces.
-bool positiveOn(const Form& f, double da, double loA, double db, double loB, double threshold, int& budget) {
-    if (!(threshold >= kSignMargin)) threshold = kSignMargin;
+// F > threshold on [da, db] with M2 and e those at the top of the whole
+// interval being split: both grow with delta, so they bound every piece's
+// own.
+bool positiveOnWith(const Form& f, double da, double loA, double db, double loB, double threshold, double M2,
+                    double e, int& budget) {
     // A point where even the point bound is not above the threshold ends the search.
     if (!(loA > threshold && loB > threshold) || --budget < 0) return false;
     const double h = db - da;
     const double line = loA < loB ? loA : loB;
-    const double interpolated = line - secondDerivativeBound(f, db) * (h * h) * 0.125 - errorBound(f, db);
+    const double interpolated = line - M2 * (h * h) * 0.125 - e;
     if (interpolated > threshold) return true;
     if (!(interpolated == interpolated) || budget < 2) return false;
     const double mid = 0.5 * (da + db);
     if (!(mid > da && mid < db)) return false;
     const double loMid = lowerAt(f, mid);
-    return positiveOn(f, da, loA, mid, loMid, threshold, budget) &&
-           positiveOn(f, mid, loMid, db, loB, threshold, budget);
+    return positiveOnWith(f, da, loA, mid, loMid, threshold, M2, e, budget) &&
+           positiveOnWith(f, mid, loMid, db, loB, threshold, M2, e, budget);
+}
+
+bool positiveOn(const Form& f, double da, double loA, double db, double loB, double threshold, int& budget) {
+    if (!(threshold >= kSignMargin)) threshold = kSignMargin;
+    return positiveOnWith(f, da, loA, db, loB, threshold, secondDerivativeBound(f, db), errorBound(f, db), budget);
 }
 
 // The cheap form's Z and s + Z at delta (no bounds): Newton's function and slope.
