@@ -15,22 +15,30 @@ namespace {
 // The band test at P below Pc: whether X lies between the property of the
 // saturated liquid (Xf) and of the saturated vapour (Xg) at Ts. Where the
 // certified decision settles it, the saturated volumes are not solved for
-// and Xf, Xg are the model values near them (NaN where not formed), which
-// only steer the temperature enclosure; otherwise the pair is formed and
-// the test made on its exact values.
+// and Xf, Xg are the model values near them, which only steer the
+// temperature enclosure; otherwise the test is made on the exact states.
+// Xf, vf and vg are NaN where not formed.
 struct Band {
     bool inside;
     double Ts;
     double Xf;
     double Xg;
+    double vf;
+    double vg;
 };
 
-// The band test made on the exact saturated states at Ts.
+// The band test made on the exact saturated states at Ts. The vapour
+// first: above it X is outside the band whatever Xf is, and the liquid,
+// the costlier solve, is not needed.
 Band exactBandAt(double Ts, double X, IsobarProperty property) {
-    Band b = {};
-    b.Ts = Ts;
-    b.Xf = isobarPropertyOfTV(property, Ts, solveV(Ts, 0, kSaturatedLiquid));
-    b.Xg = isobarPropertyOfTV(property, Ts, solveV(Ts, 0, kSaturatedVapour));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Band b = {false, Ts, nan, nan, nan, nan};
+    b.vg = solveV(Ts, 0, kSaturatedVapour);
+    b.Xg = isobarPropertyOfTV(property, Ts, b.vg);
+    if (!(X > b.Xg)) {
+        b.vf = solveV(Ts, 0, kSaturatedLiquid);
+        b.Xf = isobarPropertyOfTV(property, Ts, b.vf);
+    }
     b.inside = b.Xf <= X && X <= b.Xg;
     return b;
 }
@@ -39,12 +47,8 @@ Band bandAt(double P, double X, IsobarProperty property) {
     const double Ts = calcTsat(P);
     const BandDecision d = saturationBandOf(Ts, X, property);
     if (d.side == BandSide::unknown) return exactBandAt(Ts, X, property);
-    Band b = {};
-    b.inside = d.side == BandSide::inside;
-    b.Ts = Ts;
-    b.Xf = d.Xf;
-    b.Xg = d.Xg;
-    return b;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return {d.side == BandSide::inside, Ts, d.Xf, d.Xg, nan, nan};
 }
 
 // The volume solveV(T, P, 3) gave at a temperature T, when a step of the
@@ -154,27 +158,16 @@ double calcHofPS(double P, double S) {
     if (P < g_fluidData.Pc) {
         // The band test on the exact saturated states, which the lever rule
         // needs when S lies in the band (a certified decision first would
-        // only add to those calls). The vapour first: above it, S is
-        // outside the band whatever sf is, and the liquid, the costlier
-        // solve, is not needed.
-        Band b = {};
-        b.Ts = calcTsat(P);
-        const double vg = solveV(b.Ts, 0, kSaturatedVapour);
-        const double sg = calcSofTV(b.Ts, vg);
-        b.Xf = std::numeric_limits<double>::quiet_NaN();
-        b.Xg = sg;
-        if (!(S > sg)) {
-            const double vf = solveV(b.Ts, 0, kSaturatedLiquid);
-            const double sf = calcSofTV(b.Ts, vf);
-            b.Xf = sf;
-            if (S >= sf && S <= sg) {
-                // Lever rule with the vapour quality (S - sf) / (sg - sf).
-                double hf = calcHofTV(b.Ts, vf);
-                double hg = calcHofTV(b.Ts, vg);
-                return (hg - hf) * ((S - sf) / (sg - sf)) + hf;
-            }
+        // only add to those calls); the temperature search reuses it.
+        const Band b = exactBandAt(calcTsat(P), S, IsobarProperty::entropy);
+        if (b.inside) {
+            // Lever rule with the vapour quality (S - sf) / (sg - sf).
+            const double sf = b.Xf;
+            const double sg = b.Xg;
+            double hf = calcHofTV(b.Ts, b.vf);
+            double hg = calcHofTV(b.Ts, b.vg);
+            return (hg - hf) * ((S - sf) / (sg - sf)) + hf;
         }
-        // The temperature search reuses the band test.
         VolumeAt last;
         const double T = temperatureOfPS(P, S, &b, &last);
         return enthalpyAtSearchResult(T, P, last);

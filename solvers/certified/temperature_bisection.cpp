@@ -64,8 +64,7 @@ void pressureAndSlope(const TemperatureTerms& tt, double T, double v, double& p,
     residualTermsDDelta2Of(tt, d, tDD);
     const double Z = compressibilityOfTerms(d.delta, t, tD);
     p = pressureFromZ(T, v, Z);
-    const double sum = slopeSumOfTerms(d.delta, t, tD, tDD);
-    slope = (sum + Z) * tt.Tr * g_modelState.TcR / v / v * g_modelState.R / (-144.0);
+    slope = pressureSlopeOfTerms(tt, d, v, t, tD, tDD, Z);
 }
 
 // The last two roots found on one isobar, where Newton starts for a

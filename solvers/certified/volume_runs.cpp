@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-
 namespace {
-
-}  // namespace
 
 // [vA, vB] cut at its far end to where monotoneReach certifies it.
 bool monotoneTowardRoot(const PressureEnclosure& pe, double& vA, double& vB, bool rootAtUpperEnd) {
@@ -21,6 +18,14 @@ bool monotoneTowardRoot(const PressureEnclosure& pe, double& vA, double& vB, boo
 // Fewer steps than this to the root are left to the per-step bounds: a run
 // would cost more to certify than it saves.
 constexpr double kShortestRun = 6;
+
+// A root whose own rounding spreads over more than this relative width (the
+// dense liquid, where the terms cancel to a Z a million times smaller than
+// their sum) leaves a dozen midpoints inside the enclosure; the others are
+// settled about as cheaply by the per-step bounds.
+constexpr double kWidestUsefulRoot = 2e-10;
+
+}  // namespace
 
 VolumeRun lowerSearchRun(const PressureEnclosure& pe, double vStart, double lowerLimit, double multiplier) {
     if (!pe.usable) return kNoRun;
@@ -58,12 +63,6 @@ VolumeRun upperSearchRun(const PressureEnclosure& pe, double vStart, double uppe
     }
     return kNoRun;
 }
-
-// A root whose own rounding spreads over more than this relative width (the
-// dense liquid, where the terms cancel to a Z a million times smaller than
-// their sum) leaves a dozen midpoints inside the enclosure; the others are
-// settled about as cheaply by the per-step bounds.
-constexpr double kWidestUsefulRoot = 2e-10;
 
 FlipEnclosure flipEnclosureOf(const PressureEnclosure& pe, double vLo, double vHi) {
     if (!pe.usable || !(vLo < vHi) || pe.rootWidth > kWidestUsefulRoot) return kNoEnclosure;

@@ -16,7 +16,6 @@ inline TargetTemperatureEnclosure enclosureFor(double P, double X, IsobarPropert
     const double Ts = calcTsat(P);
     const double vf = solveV(Ts, 0, kSaturatedLiquid);
     const double vg = solveV(Ts, 0, kSaturatedVapour);
-    const bool h = property == IsobarProperty::enthalpy;
-    return encloseTargetTemperature(P, X, property, Ts, h ? calcHofTV(Ts, vf) : calcSofTV(Ts, vf),
-                                    h ? calcHofTV(Ts, vg) : calcSofTV(Ts, vg));
+    return encloseTargetTemperature(P, X, property, Ts, isobarPropertyOfTV(property, Ts, vf),
+                                    isobarPropertyOfTV(property, Ts, vg));
 }

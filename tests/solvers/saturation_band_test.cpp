@@ -44,10 +44,6 @@ IsothermBounds isothermOf(double Ts) {
     return iso;
 }
 
-double propertyOf(IsobarProperty property, double T, double v) {
-    return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
-}
-
 // The solved volume lies in its certified enclosure, the enclosure is
 // narrow, and the sets it rests on hold: for both saturated states, and on
 // the liquid row of mode 3 (compressed liquid from just above Psat to Pmax).
@@ -125,14 +121,14 @@ TEST(SaturationBand, PropertyNearTheRootWithinTheMargin) {
                 // Central difference over 1e-5 in ln v.
                 const double d = 1e-5;
                 const double slope =
-                    std::fabs(propertyOf(property, Ts, v * std::exp(d)) - propertyOf(property, Ts, v * std::exp(-d))) /
+                    std::fabs(isobarPropertyOfTV(property, Ts, v * std::exp(d)) - isobarPropertyOfTV(property, Ts, v * std::exp(-d))) /
                     (2 * d);
                 const int i = h ? 0 : 1;
                 if (slope > worstSlope[i]) worstSlope[i] = slope;
                 ASSERT_LT(slope, slopeBound / 10) << "Ts " << Ts << (liquid ? " liquid" : " vapour");
                 const double widest = std::fmax(1 - e.vLo / e.vRoot, e.vHi / e.vRoot - 1);
                 const double margin = slopeBound * widest + 2 * rounding;
-                const double deviation = std::fabs(propertyOf(property, Ts, v) - propertyOf(property, Ts, e.vRoot));
+                const double deviation = std::fabs(isobarPropertyOfTV(property, Ts, v) - isobarPropertyOfTV(property, Ts, e.vRoot));
                 ASSERT_LT(deviation, margin / 10) << "Ts " << Ts << (liquid ? " liquid" : " vapour");
             }
         }
@@ -145,8 +141,8 @@ struct ExactBand {
 };
 
 ExactBand exactBand(double Ts, IsobarProperty property) {
-    return {propertyOf(property, Ts, solveV(Ts, 0, kSaturatedLiquid)),
-            propertyOf(property, Ts, solveV(Ts, 0, kSaturatedVapour))};
+    return {isobarPropertyOfTV(property, Ts, solveV(Ts, 0, kSaturatedLiquid)),
+            isobarPropertyOfTV(property, Ts, solveV(Ts, 0, kSaturatedVapour))};
 }
 
 // Every decision has the outcome of the exact comparisons, for targets at

@@ -33,12 +33,7 @@ struct Sampler : RandomDraws {
 };
 
 double stepProperty(IsobarProperty property, double T, double P) {
-    const double v = solveV(T, P, kStateTP);
-    return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
-}
-
-double rootProperty(IsobarProperty property, double T, double v) {
-    return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
+    return isobarPropertyOfTV(property, T, solveV(T, P, kStateTP));
 }
 
 double marginOf(IsobarProperty property) {
@@ -72,7 +67,7 @@ TEST(TemperatureBisection, StepValueWithinHalfTheMarginOfTheBranchRoot) {
             ASSERT_NEAR(fromStart / v, 1, 1e-10) << "T " << T << " P " << P;
         }
         for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
-            const double d = std::fabs(stepProperty(property, T, P) - rootProperty(property, T, v));
+            const double d = std::fabs(stepProperty(property, T, P) - isobarPropertyOfTV(property, T, v));
             const int i = property == IsobarProperty::enthalpy ? 0 : 1;
             if (d > worst[i]) worst[i] = d;
             ASSERT_LE(d, 0.5 * marginOf(property)) << "T " << T << " P " << P;
@@ -99,7 +94,7 @@ TEST(TemperatureBisection, BranchRootPropertyRisesAlongIsobars) {
             if (!branchRootVolumeFrom(T, P, solveV(T, P, kStateTP), v)) continue;
             for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
                 const int i = property == IsobarProperty::enthalpy ? 0 : 1;
-                const double x = rootProperty(property, T, v);
+                const double x = isobarPropertyOfTV(property, T, v);
                 ASSERT_GT(x, previous[i]) << "T " << T << " P " << P;
                 previous[i] = x;
             }
@@ -176,10 +171,10 @@ TEST(TemperatureBisection, NearCriticalMidpointsByTheirOwnRoots) {
         for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
             const double g = stepProperty(property, T, P);
             if (fromEstimate) {
-                ASSERT_LE(std::fabs(g - rootProperty(property, T, v)), 0.5 * marginOf(property)) << T << " " << P;
+                ASSERT_LE(std::fabs(g - isobarPropertyOfTV(property, T, v)), 0.5 * marginOf(property)) << T << " " << P;
             }
             if (fromNeighbour) {
-                ASSERT_LE(std::fabs(g - rootProperty(property, T, near)), 0.5 * marginOf(property)) << T << " " << P;
+                ASSERT_LE(std::fabs(g - isobarPropertyOfTV(property, T, near)), 0.5 * marginOf(property)) << T << " " << P;
             }
         }
     }
