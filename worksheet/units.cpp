@@ -48,43 +48,49 @@ double fromUserS(double x, int32_t units) {
     }
 }
 
-XLOPER* toUserT(double x, int32_t units) {
+double toUserValueT(double x, int32_t units) {
     switch (units) {
-    case 1: case 4: case 5: case 6: return numResult((x - 32) / 1.8);
-    case 3: return numResult((x + 459.67) / 1.8);
-    default: return numResult(x);
+    case 1: case 4: case 5: case 6: return (x - 32) / 1.8;
+    case 3: return (x + 459.67) / 1.8;
+    default: return x;
     }
 }
 
-XLOPER* toUserP(double x, int32_t units) {
+double toUserValueP(double x, int32_t units) {
     switch (units) {
-    case 1: case 5: return numResult(x / 14.50377377);
-    case 2: return numResult(x - 14.696);
-    case 3: return numResult(x / 145.0377377);
-    case 4: return numResult(x / 0.1450377377);
-    case 6: return numResult(x / 14.22334331);
-    default: return numResult(x);
+    case 1: case 5: return x / 14.50377377;
+    case 2: return x - 14.696;
+    case 3: return x / 145.0377377;
+    case 4: return x / 0.1450377377;
+    case 6: return x / 14.22334331;
+    default: return x;
     }
 }
 
-XLOPER* toUserV(double x, int32_t units) {
+double toUserValueV(double x, int32_t units) {
     switch (units) {
-    case 1: case 3: case 4: case 5: case 6: return numResult(x / 16.01846353);
-    default: return numResult(x);
+    case 1: case 3: case 4: case 5: case 6: return x / 16.01846353;
+    default: return x;
     }
 }
 
-XLOPER* toUserH(double x, int32_t units) {
+double toUserValueH(double x, int32_t units) {
     switch (units) {
-    case 1: case 3: case 4: return numResult(x * 2.326);
-    case 5: case 6: return numResult(x / 1.8);
-    default: return numResult(x);
+    case 1: case 3: case 4: return x * 2.326;
+    case 5: case 6: return x / 1.8;
+    default: return x;
     }
 }
 
-XLOPER* toUserS(double x, int32_t units) {
+double toUserValueS(double x, int32_t units) {
     switch (units) {
-    case 1: case 3: case 4: return numResult(x * 4.1868);
-    default: return numResult(x);
+    case 1: case 3: case 4: return x * 4.1868;
+    default: return x;
     }
 }
+
+XLOPER* toUserT(double x, int32_t units) { return numResult(toUserValueT(x, units)); }
+XLOPER* toUserP(double x, int32_t units) { return numResult(toUserValueP(x, units)); }
+XLOPER* toUserV(double x, int32_t units) { return numResult(toUserValueV(x, units)); }
+XLOPER* toUserH(double x, int32_t units) { return numResult(toUserValueH(x, units)); }
+XLOPER* toUserS(double x, int32_t units) { return numResult(toUserValueS(x, units)); }

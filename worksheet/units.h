@@ -17,6 +17,13 @@ double fromUserV(double x, int32_t units);
 double fromUserH(double x, int32_t units);
 double fromUserS(double x, int32_t units);
 
+// Internal unit to user's unit.
+double toUserValueT(double x, int32_t units);
+double toUserValueP(double x, int32_t units);
+double toUserValueV(double x, int32_t units);
+double toUserValueH(double x, int32_t units);
+double toUserValueS(double x, int32_t units);
+
 // Internal unit to user's unit, stored in g_result; returns its address.
 XLOPER* toUserT(double x, int32_t units);
 XLOPER* toUserP(double x, int32_t units);
