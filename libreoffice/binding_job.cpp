@@ -38,18 +38,30 @@ rtl::OUString toOUString(const std::u16string& s) {
     return rtl::OUString(reinterpret_cast<const sal_Unicode*>(s.data()), static_cast<sal_Int32>(s.size()));
 }
 
-// Binds the formulas of one sheet; returns how many cells were entered again.
-int bindSheet(const uno::Reference<sheet::XCellRangesQuery>& sheet, const std::u16string& prefix) {
-    int bound = 0;
+// Whether the formula already calls the add-in by its Calc name (Calc
+// writes that name into the files it saves, in capitals into .xlsx).
+bool callsAddIn(const rtl::OUString& formula) {
+    const rtl::OUString name = asciiString(kAddInServiceName) + ".";
+    return formula.toAsciiUpperCase().indexOf(name.toAsciiUpperCase()) >= 0;
+}
+
+// Binds the formulas of one sheet. Counts the cells entered again in
+// `bound`, and those that called the add-in already in `calling`.
+void bindSheet(const uno::Reference<sheet::XCellRangesQuery>& sheet, const std::u16string& prefix, int& bound,
+               int& calling) {
     uno::Reference<sheet::XSheetCellRanges> ranges = sheet->queryContentCells(sheet::CellFlags::FORMULA);
-    if (!ranges.is()) return 0;
+    if (!ranges.is()) return;
     uno::Reference<container::XEnumeration> cells = ranges->getCells()->createEnumeration();
     while (cells->hasMoreElements()) {
         uno::Reference<table::XCell> cell(cells->nextElement(), uno::UNO_QUERY);
         if (!cell.is()) continue;
+        const rtl::OUString text = cell->getFormula();
         bool changed = false;
-        const std::u16string formula = bindQuorvexCalls(toU16(cell->getFormula()), prefix, changed);
-        if (!changed) continue;
+        const std::u16string formula = bindQuorvexCalls(toU16(text), prefix, changed);
+        if (!changed) {
+            if (callsAddIn(text)) ++calling;
+            continue;
+        }
         try {
             cell->setFormula(toOUString(formula));
             ++bound;
@@ -58,7 +70,6 @@ int bindSheet(const uno::Reference<sheet::XCellRangesQuery>& sheet, const std::u
             // keeps the formula it was loaded with.
         }
     }
-    return bound;
 }
 
 void bindDocument(const uno::Reference<frame::XModel>& model) {
@@ -70,20 +81,22 @@ void bindDocument(const uno::Reference<frame::XModel>& model) {
     uno::Reference<util::XModifiable> modifiable(model, uno::UNO_QUERY);
     const bool wasModified = modifiable.is() && modifiable->isModified();
     int bound = 0;
+    int calling = 0;
     model->lockControllers();
     try {
         for (sal_Int32 i = 0; i < sheets->getCount(); ++i) {
             uno::Reference<sheet::XCellRangesQuery> sheet(sheets->getByIndex(i), uno::UNO_QUERY);
-            if (sheet.is()) bound += bindSheet(sheet, prefix);
+            if (sheet.is()) bindSheet(sheet, prefix, bound, calling);
         }
     } catch (...) {
         model->unlockControllers();
         throw;
     }
     model->unlockControllers();
-    if (bound == 0) return;
-    // Every formula computes afresh: an .xlsx file's stored results would
-    // otherwise stand for the cells that depend on the bound ones.
+    if (bound == 0 && calling == 0) return;
+    // Every formula computes afresh: Calc would otherwise show an .xlsx
+    // file's stored results, rounded to 15 digits when Calc wrote the
+    // file, and keep them for the cells that depend on the bound ones.
     uno::Reference<sheet::XCalculatable> calculatable(model, uno::UNO_QUERY);
     if (calculatable.is()) calculatable->calculateAll();
     // The document holds what the file holds, only bound: opening it does

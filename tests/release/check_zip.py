@@ -5,9 +5,10 @@
     check_zip.py wine ZIP BITS COMPARE_BUILDS_PY NATIVE_TOOL WINE_RUN PREFIX EXE
 
 contents: the zip holds exactly quorvex64.xll, quorvex32.xll,
-quorvex-demo.xlsx, quorvex-functions.html and SHA256SUMS; SHA256SUMS
-names the other four with their SHA-256; each .xll carries the version
-resource of VERSION for its bitness; the workbook is an Excel workbook;
+quorvex-demo.xlsx, quorvex-functions.html, quorvex-VERSION.oxt and
+SHA256SUMS; SHA256SUMS names the other five with their SHA-256; each .xll carries the version
+resource of VERSION for its bitness; the workbook is an Excel workbook; the .oxt is a LibreOffice extension
+of VERSION with its component library, type library and job;
 the page holds the installation steps, the unit-system table and a
 section for each of the nineteen functions.
 
@@ -27,7 +28,8 @@ import sys
 import tempfile
 import zipfile
 
-FILES = ["quorvex64.xll", "quorvex32.xll", "quorvex-demo.xlsx", "quorvex-functions.html", "SHA256SUMS"]
+FILES = ["quorvex64.xll", "quorvex32.xll", "quorvex-demo.xlsx", "quorvex-functions.html", "quorvex-%(version)s.oxt",
+         "SHA256SUMS"]
 FUNCTIONS = ["Psat", "Tsat", "Vf", "Vg", "Hf", "Hg", "Sf", "Sg", "PofTV", "VofTP", "HofTV", "HofTP",
              "SofTV", "SofTP", "TofPH", "TofPS", "HofPS", "ZofTV", "ZofTP"]
 
@@ -39,19 +41,41 @@ def load_module(path):
     return module
 
 
+def release_files(version):
+    return [name % {"version": version} for name in FILES]
+
+
+def check_extension(data, version):
+    problems = []
+    with zipfile.ZipFile(__import__("io").BytesIO(data)) as oxt:
+        names = oxt.namelist()
+        for name in ("META-INF/manifest.xml", "description.xml", "quorvex.components", "quorvex.rdb",
+                     "libquorvex_calc.so", "Jobs.xcu"):
+            if name not in names:
+                problems.append("the .oxt lacks %s" % name)
+        if "description.xml" in names and ('<version value="%s"/>' % version) not in oxt.read(
+                "description.xml").decode("utf-8"):
+            problems.append("the .oxt's description.xml does not give version %s" % version)
+        if "quorvex.components" in names and "com.sun.star.sheet.AddIn" not in oxt.read(
+                "quorvex.components").decode("utf-8"):
+            problems.append("the .oxt's component is no com.sun.star.sheet.AddIn")
+    return problems
+
+
 def check_contents(zip_path, version, pe_version_py, native_tool):
     problems = []
+    files = release_files(version)
     with zipfile.ZipFile(zip_path) as z:
         names = z.namelist()
-        if sorted(names) != sorted(FILES):
-            return ["the zip holds %s, expected %s" % (names, FILES)]
+        if sorted(names) != sorted(files):
+            return ["the zip holds %s, expected %s" % (names, files)]
         data = {name: z.read(name) for name in names}
 
     sums = {}
     for line in data["SHA256SUMS"].decode("ascii").splitlines():
         digest, name = line.split("  ", 1)
         sums[name] = digest
-    if sorted(sums) != sorted(FILES[:-1]):
+    if sorted(sums) != sorted(files[:-1]):
         problems.append("SHA256SUMS names %s" % sorted(sums))
     for name, digest in sums.items():
         if name in data and hashlib.sha256(data[name]).hexdigest() != digest:
@@ -71,6 +95,8 @@ def check_contents(zip_path, version, pe_version_py, native_tool):
     with zipfile.ZipFile(__import__("io").BytesIO(data["quorvex-demo.xlsx"])) as workbook:
         if "xl/workbook.xml" not in workbook.namelist():
             problems.append("quorvex-demo.xlsx is not an Excel workbook")
+
+    problems += check_extension(data["quorvex-%s.oxt" % version], version)
 
     page = data["quorvex-functions.html"].decode("utf-8")
     expected = ["<!DOCTYPE html>", "Quorvex %s" % version, "Installing the add-in in Excel",
@@ -106,7 +132,7 @@ def main():
     for p in problems:
         print("%s: %s" % (zip_path, p), file=sys.stderr)
     if not problems:
-        print("%s: %d files, checksums and versions match" % (zip_path, len(FILES)))
+        print("%s: %d files, checksums and versions match" % (zip_path, len(release_files(args[2]))))
     return 1 if problems else 0
 
 
