@@ -10,6 +10,7 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import uuid
@@ -58,7 +59,7 @@ class CalcSession:
 
     def __init__(self, oxt):
         if uno is None:
-            raise Unavailable("no Python UNO (python3-uno) in %s" % os.sys.executable)
+            raise Unavailable("no Python UNO (python3-uno) in %s" % sys.executable)
         self.soffice = find_program("soffice")
         self.unopkg = find_program("unopkg")
         if not self.soffice or not self.unopkg:
@@ -134,9 +135,18 @@ class CalcSession:
             try:
                 self.process.wait(timeout=20)
             except subprocess.TimeoutExpired:
-                os.killpg(self.process.pid, signal.SIGKILL)
-                self.process.wait(timeout=20)
+                pass
+            self.kill_group()
+            self.process.wait(timeout=20)
             self.process = None
+
+    def kill_group(self):
+        # The office's own processes (oosplash starts soffice.bin) share
+        # the process group of the one started here.
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
 
     def __enter__(self):
         try:
@@ -152,7 +162,7 @@ class CalcSession:
             self.stop()
         finally:
             if self.process is not None:
-                os.killpg(self.process.pid, signal.SIGKILL)
+                self.kill_group()
             shutil.rmtree(self.folder, ignore_errors=True)
 
     def __exit__(self, *exc):
