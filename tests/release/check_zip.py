@@ -9,8 +9,9 @@ quorvex-demo.xlsx, quorvex-functions.html, quorvex-VERSION.oxt and
 SHA256SUMS; SHA256SUMS names the other five with their SHA-256; each
 .xll carries the version resource of VERSION for its bitness; the
 workbook is an Excel workbook; the .oxt is a LibreOffice extension of
-VERSION with its component library, type library and job; the page holds the installation steps, the unit-system table and a
-section for each of the nineteen functions.
+VERSION with its component library, type library and job; the page
+holds the installation steps, the unit-system table and a section for
+each of the nineteen functions.
 
 wine: the .xll of BITS, unpacked from the zip into a folder of its own,
 is loaded by the Windows tool EXE under Wine (with its stand-in
