@@ -6,10 +6,12 @@
 //   quorvex_native_loop FUNCTION UNITS REPETITIONS OUT A [B]
 //
 // A and B hold the state arguments as native float64 values; OUT receives
-// the results of the last repetition. Prints the fastest repetition's time
-// per element in nanoseconds.
+// the results of the last repetition. Prints the fastest repetition's
+// elapsed time and CPU time per element in nanoseconds (on a shared
+// machine the CPU time is the steadier figure).
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -51,19 +53,23 @@ int main(int argc, char** argv) {
     }
     std::vector<double> out(a.size());
     double best = 0;
+    double bestCpu = 0;
     FloatingPointScope definedState;
     for (int r = 0; r < repetitions; ++r) {
         auto start = std::chrono::steady_clock::now();
+        std::clock_t startCpu = std::clock();
         if (function->one) {
             for (std::size_t i = 0; i < a.size(); ++i) out[i] = function->one(a[i], units);
         } else {
             for (std::size_t i = 0; i < a.size(); ++i) out[i] = function->two(a[i], b[i], units);
         }
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double cpuSeconds = static_cast<double>(std::clock() - startCpu) / CLOCKS_PER_SEC;
         best = r == 0 ? seconds : std::min(best, seconds);
+        bestCpu = r == 0 ? cpuSeconds : std::min(bestCpu, cpuSeconds);
     }
     std::ofstream(argv[4], std::ios::binary)
         .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size() * sizeof(double)));
-    std::printf("%.3f\n", best * 1e9 / static_cast<double>(a.size()));
+    std::printf("%.3f %.3f\n", best * 1e9 / static_cast<double>(a.size()), bestCpu * 1e9 / static_cast<double>(a.size()));
     return 0;
 }

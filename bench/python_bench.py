@@ -5,13 +5,14 @@ calculation in a C++ loop over the same states.
     PYTHONPATH=build/native/python /usr/bin/python3 bench/python_bench.py \\
         build/native/bench/quorvex_native_loop [--states N] [--repetitions R] [--loop-states M]
 
-For TofPH, HofTP and Psat over N states (default 10^6): the module on one
-thread and on every core, the native loop (quorvex_native_loop), the
-binding's overhead per element (module on one thread minus native), the
-speed-up with threads, and a naive Python loop of scalar calls over M of
-the states (default 20000). Each time is the fastest of R repetitions
-(default 3): other processes only add time. The module's results are
-checked against the native loop's, bit for bit.
+For TofPH, HofTP and Psat over N states (default 10^6): the native loop
+(quorvex_native_loop) and the module on one thread, as CPU time per
+element (the steadier figure on a shared machine), and the binding's
+overhead (their difference); elapsed time per element on one thread and on
+every core, and the speed-up; a naive Python loop of scalar calls over M of
+the states (default 20000), CPU time per call. Each figure is the fastest of
+R repetitions (default 3): other processes only add time. The module's
+results are checked against the native loop's, bit for bit.
 """
 import argparse
 import os
@@ -45,13 +46,15 @@ def states(count):
 
 
 def best_time(call, repetitions):
-    best = None
+    """The fastest elapsed and CPU times of the call, and its result."""
+    wall = cpu = None
     for _ in range(repetitions):
-        start = time.perf_counter()
+        start, start_cpu = time.perf_counter(), time.process_time()
         result = call()
-        elapsed = time.perf_counter() - start
-        best = elapsed if best is None else min(best, elapsed)
-    return best, result
+        elapsed, elapsed_cpu = time.perf_counter() - start, time.process_time() - start_cpu
+        wall = elapsed if wall is None else min(wall, elapsed)
+        cpu = elapsed_cpu if cpu is None else min(cpu, elapsed_cpu)
+    return wall, cpu, result
 
 
 def native_loop(tool, name, arguments, repetitions, scratch):
@@ -62,7 +65,8 @@ def native_loop(tool, name, arguments, repetitions, scratch):
         paths.append(str(path))
     out = scratch / f"{name}.out"
     run = subprocess.run([tool, name, "0", str(repetitions), str(out)] + paths, check=True, capture_output=True, text=True)
-    return float(run.stdout) * 1e-9 * len(arguments[0]), np.fromfile(out, dtype=np.float64)
+    wall, cpu = (float(x) * 1e-9 * len(arguments[0]) for x in run.stdout.split())
+    return wall, cpu, np.fromfile(out, dtype=np.float64)
 
 
 def main():
@@ -76,31 +80,36 @@ def main():
     cores = len(os.sched_getaffinity(0))
     print(f"quorvex {quorvex.__version__} from {quorvex.__file__}")
     print(f"{options.states} states per function, fastest of {options.repetitions}; {cores} cores")
+    print("per element, ns: CPU time of the native loop and of the module on 1 thread, their difference;")
+    print("elapsed time of the native loop and of the module on 1 and on every thread; a Python loop of scalar calls")
     print(
-        f"{'function':8} {'native ns':>10} {'1 thread ns':>12} {'overhead ns':>12} {'overhead':>9}"
-        f" {f'{cores} threads ns':>14} {'speed-up':>9} {'py loop ns':>11}"
+        f"{'function':8} {'native cpu':>10} {'1 thr cpu':>10} {'overhead':>15}"
+        f" {'native wall':>11} {'1 thr wall':>10} {f'{cores} thr wall':>10} {'speed-up':>8} {'py loop cpu':>11}"
     )
     with tempfile.TemporaryDirectory() as scratch:
         scratch = pathlib.Path(scratch)
         for name, arguments in states(options.states).items():
             function = getattr(quorvex, name)
             n = options.states
-            native, native_result = native_loop(options.native_loop, name, arguments, options.repetitions, scratch)
+            native, native_cpu, native_result = native_loop(
+                options.native_loop, name, arguments, options.repetitions, scratch
+            )
             quorvex.set_threads(1)
-            single, result = best_time(lambda: function(*arguments), options.repetitions)
+            single, single_cpu, result = best_time(lambda: function(*arguments), options.repetitions)
             quorvex.set_threads(None)
-            threaded, threaded_result = best_time(lambda: function(*arguments), options.repetitions)
+            threaded, _, threaded_result = best_time(lambda: function(*arguments), options.repetitions)
             for got in (result, threaded_result):
                 if not np.array_equal(got.view(np.uint64), native_result.view(np.uint64)):
                     raise SystemExit(f"{name}: the module's results differ from the native loop's")
             m = min(options.loop_states, n)
             lists = [a[:m].tolist() for a in arguments]
-            loop, _ = best_time(lambda: [function(*values) for values in zip(*lists)], options.repetitions)
+            _, loop_cpu, _ = best_time(lambda: [function(*values) for values in zip(*lists)], options.repetitions)
             per = 1e9 / n
+            overhead = f"{(single_cpu - native_cpu) * per:.1f} ({100 * (single_cpu - native_cpu) / native_cpu:+.1f}%)"
             print(
-                f"{name:8} {native * per:10.1f} {single * per:12.1f} {(single - native) * per:12.1f}"
-                f" {100 * (single - native) / native:8.1f}% {threaded * per:14.1f} {single / threaded:9.2f}"
-                f" {loop * 1e9 / m:11.1f}"
+                f"{name:8} {native_cpu * per:10.1f} {single_cpu * per:10.1f} {overhead:>15}"
+                f" {native * per:11.1f} {single * per:10.1f} {threaded * per:10.1f} {single / threaded:8.2f}"
+                f" {loop_cpu * 1e9 / m:11.1f}"
             )
 
 
