@@ -117,8 +117,14 @@ PyObject* setThreads(PyObject*, PyObject* value) {
         Py_RETURN_NONE;
     }
     int overflow = 0;
-    long threads = PyLong_Check(value) && !PyBool_Check(value) ? PyLong_AsLongAndOverflow(value, &overflow) : -1;
-    if (PyErr_Occurred()) return nullptr;
+    long threads = -1;
+    if (!PyBool_Check(value) && PyIndex_Check(value)) {
+        PyObject* index = PyNumber_Index(value);
+        if (!index) return nullptr;
+        threads = PyLong_AsLongAndOverflow(index, &overflow);
+        Py_DECREF(index);
+        if (PyErr_Occurred()) return nullptr;
+    }
     if (overflow != 0 || threads < 0 || threads > 4096) {
         PyErr_Format(PyExc_ValueError,
                      "set_threads: the number of threads must be an integer from 1 to 4096, or 0 or None "

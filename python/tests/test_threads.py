@@ -62,7 +62,8 @@ def test_set_threads_refuses_what_is_not_a_count(restore_threads):
     quorvex.set_threads(None)
     every_core = quorvex.get_threads()
     assert every_core == len(os.sched_getaffinity(0))
-    quorvex.set_threads(3)
+    quorvex.set_threads(np.int64(3))
+    assert quorvex.get_threads() == 3
     quorvex.set_threads(0)
     assert quorvex.get_threads() == every_core
 
