@@ -28,6 +28,18 @@ if(QUORVEX_GZIP)
   install(FILES ${QUORVEX_MAN_PAGE} DESTINATION share/man/man1)
 endif()
 
+# The Python module, where Debian's python3 finds it.
+if(TARGET quorvex_python)
+  set(QUORVEX_PYTHON_INSTALL_DIR lib/python3/dist-packages/quorvex)
+  install(TARGETS quorvex_python LIBRARY DESTINATION ${QUORVEX_PYTHON_INSTALL_DIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/python/quorvex/__init__.py DESTINATION ${QUORVEX_PYTHON_INSTALL_DIR})
+  # The interpreter the module was built for (python3 3.11) and a numpy
+  # whose C interface it was compiled against.
+  math(EXPR QUORVEX_PYTHON_NEXT_MINOR "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${QUORVEX_PYTHON_NEXT_MINOR}), python3-numpy (>= 1:${Python3_NumPy_VERSION}), python3-numpy-abi9")
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
