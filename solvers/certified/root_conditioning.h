@@ -1,0 +1,30 @@
+// How far the property of the volume solveV(T, P, 3) returns can lie from
+// the property at a Newton root of the same isotherm, as far as the call
+// itself proves it. A temperature-bisection midpoint is decided by its own
+// root only when this bound leaves the margin clear: where the isotherm is
+// flat (next to the critical point) the volumes at which the evaluated
+// pressure equals P spread over a relative width far beyond Newton's
+// tolerance, and the root says nothing about the step. The derivation is in
+// docs/certified_decisions.md (section "Temperature bisection", "Rule 2 and
+// the conditioning of the root").
+#pragma once
+
+#include "solvers/certified/temperature_bisection.h"
+
+// The pieces of the bound at (T, P) around the root vN, for the tests and the
+// derivation: w, the relative half-width around vN outside which every
+// evaluated pressure of the certified sets lies on its side of P; W, the
+// last bracket's log-width; D, the bound used for |d property / d ln v|.
+struct RootConditioning {
+    bool certified;  // the two sets around vN hold
+    double w;
+    double W;
+    double D;
+    double deviation;  // D (2 w + W): the bound on |property(step) - property(vN)|, less rounding
+};
+
+RootConditioning rootConditioningOf(IsobarProperty property, double T, double P, double vN);
+
+// True when rootConditioningOf certifies its sets and its deviation is at
+// most half the margin.
+bool rootDecidesWithin(IsobarProperty property, double T, double P, double vN, double margin);
