@@ -18,6 +18,7 @@
 #include "solvers/inverse.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
+#include "tests/common/critical_isotherm.h"
 #include "tests/common/temperature_enclosure.h"
 #include "tests/common/test_support.h"
 
@@ -264,22 +265,6 @@ TEST(TemperatureBisection, IllConditionedRootDecidesNothing) {
     }
 }
 
-// The volume and pressure at the flattest point of the isotherm T (above
-// Tc): where dP/dv, negative everywhere, comes closest to zero
-// (golden-section search over 0.5 to 2 vc).
-double flattestPressure(double T, double& volume) {
-    const double vc = g_fluidData.vc;
-    double lo = 0.5 * vc, hi = 2 * vc;
-    const double r = 0.5 * (std::sqrt(5.0) - 1);
-    for (int k = 0; k < 80; ++k) {
-        const double a = hi - r * (hi - lo), b = lo + r * (hi - lo);
-        if (calcDPDVofTV(T, a) > calcDPDVofTV(T, b)) hi = b; else lo = a;
-    }
-    const double v = 0.5 * (lo + hi);
-    volume = v;
-    return calcZofTV(T, v) * g_modelState.R * (T + 459.67) / v / 144;
-}
-
 // The conditioning bound of a root, one midpoint at a time against the exact
 // step: wherever it certifies its sets, the property of solveV's volume lies
 // within the bound (and the evaluations' rounding) of the property at the
@@ -352,4 +337,40 @@ TEST(TemperatureBisection, RootConditioningAtTheFlattestPointsNearTc) {
     }
     std::printf("%d roots, %d step values beyond the margin\n", roots, beyondTheMargin);
     EXPECT_GT(beyondTheMargin, 20);
+}
+
+// The decision itself at those states: an enclosure whose last root lies at
+// the flattest point (as a midpoint a little away would leave it) tries the
+// midpoint by its own root, for targets a few margins to a few hundred
+// margins either side of the step's value; whatever it decides must be the
+// exact step's outcome.
+TEST(TemperatureBisection, NoWrongDecisionAtTheFlattestPointsNearTc) {
+    ensureModel();
+    RandomDraws s(1913);
+    const FluidData& f = g_fluidData;
+    int tried = 0, decided = 0;
+    for (int k = 0; k < 6000; ++k) {
+        const double T = f.Tc + s.logUniform(1e-6, 1e-2);
+        double vFlat;
+        const double P = flattestPressure(T, vFlat) * (1 + s.uniform(-1, 1) * s.logUniform(1e-13, 1e-6));
+        double v;
+        if (!branchRootVolumeFrom(T, P, vFlat, v)) continue;
+        for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
+            const double g = stepProperty(property, T, P);
+            for (double multiple : {-300.0, -100.0, -3.0, -1.5, 1.5, 3.0, 100.0, 300.0}) {
+                const double X = g + multiple * marginOf(property);
+                TargetTemperatureEnclosure e = enclosureFor(P, X, property);
+                ASSERT_TRUE(e.usable && e.rootsOnly);
+                e.lastT = T + 1e-3;
+                e.lastV = vFlat;
+                ++tried;
+                const Decided d = targetAbovePropertyByRoot(e, T);
+                if (d == Decided::unknown) continue;
+                ++decided;
+                ASSERT_EQ(d == Decided::yes, X > g) << "T " << T << " P " << P << " X " << X;
+            }
+        }
+    }
+    std::printf("%d decisions tried, %d taken\n", tried, decided);
+    EXPECT_GT(tried, 400);
 }
