@@ -23,8 +23,9 @@ struct RootConditioning {
     double deviation;  // D (2 w + W): the bound on |property(step) - property(vN)|, less rounding
 };
 
-RootConditioning rootConditioningOf(IsobarProperty property, double T, double P, double vN);
+// XN: the property at vN (isobarPropertyOfTV).
+RootConditioning rootConditioningOf(IsobarProperty property, double T, double P, double vN, double XN);
 
 // True when rootConditioningOf certifies its sets and its deviation is at
 // most half the margin.
-bool rootDecidesWithin(IsobarProperty property, double T, double P, double vN, double margin);
+bool rootDecidesWithin(IsobarProperty property, double T, double P, double vN, double XN, double margin);

@@ -206,7 +206,7 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
     // enough to it (a flat isotherm spreads the volumes whose evaluated
     // pressure equals P far beyond Newton's tolerance); a root that does
     // not counts as none.
-    if (!rootDecidesWithin(e.property, mid, e.P, last.v, margin)) {
+    if (!rootDecidesWithin(e.property, mid, e.P, last.v, value, margin)) {
         if (e.rootsOnly && ++e.rootFailures >= kRootFailuresBeforeGivingUp) e.gaveUp = true;
         return Decided::unknown;
     }

@@ -248,7 +248,7 @@ TEST(TemperatureBisection, IllConditionedRootDecidesNothing) {
     // The conditioning bound sees it: no certified sets, or a deviation
     // beyond the margin.
     for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
-        EXPECT_FALSE(rootDecidesWithin(property, T, P, v, marginOf(property)));
+        EXPECT_FALSE(rootDecidesWithin(property, T, P, v, isobarPropertyOfTV(property, T, v), marginOf(property)));
     }
     for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
         const double g = stepProperty(property, T, P);
@@ -294,10 +294,11 @@ TEST(TemperatureBisection, RootConditioningBoundsTheStep) {
         if (!branchRootVolume(T, P, v)) continue;
         ++tried;
         for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
-            const RootConditioning c = rootConditioningOf(property, T, P, v);
+            const double atRoot = isobarPropertyOfTV(property, T, v);
+            const RootConditioning c = rootConditioningOf(property, T, P, v, atRoot);
             if (!c.certified) continue;
             ++certified;
-            const double d = std::fabs(stepProperty(property, T, P) - isobarPropertyOfTV(property, T, v));
+            const double d = std::fabs(stepProperty(property, T, P) - atRoot);
             const double rounding = property == IsobarProperty::enthalpy ? 2e-10 : 4e-13;
             ASSERT_LE(d, c.deviation + rounding) << "T " << T << " P " << P << " w " << c.w << " W " << c.W;
             if (c.deviation <= 0.5 * marginOf(property)) ++withinHalf;
@@ -328,9 +329,10 @@ TEST(TemperatureBisection, RootConditioningAtTheFlattestPointsNearTc) {
         if (!branchRootVolumeFrom(T, P, vFlat, v)) continue;
         ++roots;
         for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
-            const double d = std::fabs(stepProperty(property, T, P) - isobarPropertyOfTV(property, T, v));
+            const double atRoot = isobarPropertyOfTV(property, T, v);
+            const double d = std::fabs(stepProperty(property, T, P) - atRoot);
             if (d > marginOf(property)) ++beyondTheMargin;
-            const RootConditioning c = rootConditioningOf(property, T, P, v);
+            const RootConditioning c = rootConditioningOf(property, T, P, v, atRoot);
             if (!c.certified) continue;
             ASSERT_LE(d, c.deviation) << "T " << T << " P " << P << " w " << c.w << " W " << c.W;
         }
