@@ -316,17 +316,26 @@ TEST(TemperatureBisection, RootConditioningBoundsTheStep) {
 // Newton started there (as a root of a nearby midpoint would start it).
 // Newton rarely converges there at all; where it does, the step's volume
 // may lie 1e-6 (relative) away, and the bound must cover it.
-TEST(TemperatureBisection, RootConditioningAtTheFlattestPointsNearTc) {
+// States T from 1e-6 to 1e-2 F above Tc, P within 1e-13 to 1e-6 of the
+// pressure at the flattest point of the isotherm, where Newton started at
+// the flattest volume finds a root v: visit(T, P, vFlat, v).
+template <class Visit>
+void forFlatNearCriticalRoots(uint64_t seed, int count, Visit visit) {
     ensureModel();
-    RandomDraws s(19);
+    RandomDraws s(seed);
     const FluidData& f = g_fluidData;
-    int roots = 0, beyondTheMargin = 0;
-    for (int k = 0; k < 6000; ++k) {
+    for (int k = 0; k < count; ++k) {
         const double T = f.Tc + s.logUniform(1e-6, 1e-2);
         double vFlat;
         const double P = flattestPressure(T, vFlat) * (1 + s.uniform(-1, 1) * s.logUniform(1e-13, 1e-6));
         double v;
-        if (!branchRootVolumeFrom(T, P, vFlat, v)) continue;
+        if (branchRootVolumeFrom(T, P, vFlat, v)) visit(T, P, vFlat, v);
+    }
+}
+
+TEST(TemperatureBisection, RootConditioningAtTheFlattestPointsNearTc) {
+    int roots = 0, beyondTheMargin = 0;
+    forFlatNearCriticalRoots(19, 6000, [&](double T, double P, double, double v) {
         ++roots;
         for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
             const double atRoot = isobarPropertyOfTV(property, T, v);
@@ -336,7 +345,7 @@ TEST(TemperatureBisection, RootConditioningAtTheFlattestPointsNearTc) {
             if (!c.certified) continue;
             ASSERT_LE(d, c.deviation) << "T " << T << " P " << P << " w " << c.w << " W " << c.W;
         }
-    }
+    });
     std::printf("%d roots, %d step values beyond the margin\n", roots, beyondTheMargin);
     EXPECT_GT(beyondTheMargin, 20);
 }
@@ -347,16 +356,8 @@ TEST(TemperatureBisection, RootConditioningAtTheFlattestPointsNearTc) {
 // margins either side of the step's value; whatever it decides must be the
 // exact step's outcome.
 TEST(TemperatureBisection, NoWrongDecisionAtTheFlattestPointsNearTc) {
-    ensureModel();
-    RandomDraws s(1913);
-    const FluidData& f = g_fluidData;
     int tried = 0, decided = 0;
-    for (int k = 0; k < 6000; ++k) {
-        const double T = f.Tc + s.logUniform(1e-6, 1e-2);
-        double vFlat;
-        const double P = flattestPressure(T, vFlat) * (1 + s.uniform(-1, 1) * s.logUniform(1e-13, 1e-6));
-        double v;
-        if (!branchRootVolumeFrom(T, P, vFlat, v)) continue;
+    forFlatNearCriticalRoots(1913, 6000, [&](double T, double P, double vFlat, double) {
         for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
             const double g = stepProperty(property, T, P);
             for (double multiple : {-300.0, -100.0, -3.0, -1.5, 1.5, 3.0, 100.0, 300.0}) {
@@ -372,7 +373,7 @@ TEST(TemperatureBisection, NoWrongDecisionAtTheFlattestPointsNearTc) {
                 ASSERT_EQ(d == Decided::yes, X > g) << "T " << T << " P " << P << " X " << X;
             }
         }
-    }
+    });
     std::printf("%d decisions tried, %d taken\n", tried, decided);
     EXPECT_GT(tried, 400);
 }
