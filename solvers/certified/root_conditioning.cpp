@@ -78,7 +78,7 @@ RootConditioning rootConditioningOf(IsobarProperty property, double T, double P,
     return out;
 }
 
-bool rootDecidesWithin(IsobarProperty property, double T, double P, double vN, double XN, double margin) {
+double rootDecisionDistance(IsobarProperty property, double T, double P, double vN, double XN, double margin) {
     const RootConditioning c = rootConditioningOf(property, T, P, vN, XN);
-    return c.certified && c.deviation <= 0.5 * margin;
+    return c.certified ? c.deviation + 0.5 * margin : INFINITY;
 }

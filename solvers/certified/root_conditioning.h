@@ -1,7 +1,8 @@
 // How far the property of the volume solveV(T, P, 3) returns can lie from
 // the property at a Newton root of the same isotherm, as far as the call
 // itself proves it. A temperature-bisection midpoint is decided by its own
-// root only when this bound leaves the margin clear: where the isotherm is
+// root only where the target lies farther from the root's value than this
+// bound: where the isotherm is
 // flat (next to the critical point) the volumes at which the evaluated
 // pressure equals P spread over a relative width far beyond Newton's
 // tolerance, and the root says nothing about the step. The derivation is in
@@ -26,6 +27,7 @@ struct RootConditioning {
 // XN: the property at vN (isobarPropertyOfTV).
 RootConditioning rootConditioningOf(IsobarProperty property, double T, double P, double vN, double XN);
 
-// True when rootConditioningOf certifies its sets and its deviation is at
-// most half the margin.
-bool rootDecidesWithin(IsobarProperty property, double T, double P, double vN, double XN, double margin);
+// The distance from XN beyond which a target is on the same side of the
+// step's value as of XN: the deviation plus the evaluations' rounding
+// (taken as half the margin); infinity where the sets are not certified.
+double rootDecisionDistance(IsobarProperty property, double T, double P, double vN, double XN, double margin);

@@ -202,11 +202,11 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
         if (e.rootsOnly) e.gaveUp = true;
         return Decided::unknown;
     }
-    // The root decides only where the step's volume is proved to lie close
-    // enough to it (a flat isotherm spreads the volumes whose evaluated
-    // pressure equals P far beyond Newton's tolerance); a root that does
-    // not counts as none.
-    if (!rootDecidesWithin(e.property, mid, e.P, last.v, value, margin)) {
+    // The root decides only where the step's value is proved to lie closer
+    // to the root's than the target does (a flat isotherm spreads the
+    // volumes whose evaluated pressure equals P far beyond Newton's
+    // tolerance); a root that does not counts as none.
+    if (!(std::fabs(e.X - value) > rootDecisionDistance(e.property, mid, e.P, last.v, value, margin))) {
         if (e.rootsOnly && ++e.rootFailures >= kRootFailuresBeforeGivingUp) e.gaveUp = true;
         return Decided::unknown;
     }

@@ -248,7 +248,9 @@ TEST(TemperatureBisection, IllConditionedRootDecidesNothing) {
     // The conditioning bound sees it: no certified sets, or a deviation
     // beyond the margin.
     for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
-        EXPECT_FALSE(rootDecidesWithin(property, T, P, v, isobarPropertyOfTV(property, T, v), marginOf(property)));
+        const double atRoot = isobarPropertyOfTV(property, T, v);
+        EXPECT_GT(rootDecisionDistance(property, T, P, v, atRoot, marginOf(property)),
+                  std::fabs(stepProperty(property, T, P) - atRoot));
     }
     for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
         const double g = stepProperty(property, T, P);
