@@ -53,6 +53,7 @@ RootConditioning rootConditioningOf(IsobarProperty property, double T, double P,
     // form's distance to its root and the root's own rounding there.
     double offset;
     const double width = roundingWidthAt(pe, g_fluidData.vc / vN, offset);
+    if (!(width >= 0)) return out;  // the cheap form's slope is not positive at vN
     double w = 0.25 * width + 2 * offset;
     if (!(w > kNarrowestWidth)) w = kNarrowestWidth;
     for (int attempt = 0; attempt < kWidthAttempts && !out.certified; ++attempt, w *= kWidening) {
