@@ -224,6 +224,27 @@ void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart
     }
 }
 
+void pressureEnclosureAt(const IsothermBounds& iso, double target, PressureEnclosure& out) {
+    out.iso = &iso;
+    out.target = target;
+    out.targetZd = target * (iso.zPerPressure * g_fluidData.vc);
+    out.rootDelta = std::numeric_limits<double>::quiet_NaN();
+    out.rootWidth = 0;
+    out.usable = iso.usable && target > 0 && std::isfinite(target) && std::isfinite(out.targetZd);
+}
+
+double roundingWidthAt(const PressureEnclosure& pe, double delta, double& offset) {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    offset = none;
+    if (!pe.usable || !(delta >= kMinDelta && delta <= kMaxDelta)) return none;
+    double Z, S;
+    centerValues(*pe.iso, delta, Z, S);
+    if (!(S > 0)) return none;
+    offset = std::fabs(delta * Z - pe.targetZd) / (delta * S);
+    const double e = errorBound(zForm(*pe.iso), delta);
+    return 2 * (4 * e + 1e-14 * std::fabs(pe.targetZd) / delta) / S;
+}
+
 double rootVolume(const PressureEnclosure& pe) { return g_fluidData.vc / pe.rootDelta; }
 
 bool slopeSumAboveOn(const IsothermBounds& iso, double da, double db, double threshold, int pieces) {

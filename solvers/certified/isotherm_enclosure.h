@@ -29,6 +29,16 @@ struct PressureEnclosure {
 void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart, PressureEnclosure& out,
                          bool runsOnly = true);
 
+// The same without Newton's iteration (rootDelta NaN), for statements about
+// volumes the caller places itself.
+void pressureEnclosureAt(const IsothermBounds& iso, double target, PressureEnclosure& out);
+
+// At delta, by the cheap form: the relative distance to its root (one
+// Newton step, |delta Z - targetZd| / (delta S)) in offset, and the relative
+// half-width of the root's own rounding (as rootWidth: 8 e / S and the
+// margins); NaN where S is not positive.
+double roundingWidthAt(const PressureEnclosure& pe, double delta, double& offset);
+
 // Volume at the root (vc / rootDelta), or NaN when Newton did not settle.
 double rootVolume(const PressureEnclosure& pe);
 

@@ -25,17 +25,23 @@
 //    value and every subtraction by an addition. (No underflow or overflow:
 //    see 5.)
 //
-// 3. Depths. In the exact evaluation of Z the deepest path is 51 operations
-//    (delta^10: 9 products, then 2 gamma delta^10, the difference, a *, four
-//    additions of a series sum, E / Tr^4 times it, the three operations of
-//    w_i = (delta t'_i + t_i) delta, c_i w_i, 28 additions of the dot product
-//    and the final + 1); in s + Z it is 56 (t''_i adds the products of
-//    powExpDDelta2, u_i its five operations, and the last addition of s and
-//    Z). The cheap forms below are at most 52 deep (coefficients: at most 4
-//    divisions by Tr, 3 products and 24 additions; Horner in delta and in
-//    delta^2: 2 operations per coefficient plus the rounding of delta^2 at
-//    each step; E times the second polynomial and two additions). Every path
-//    is below k = 64.
+// 3. Depths. In the exact evaluation of Z the deepest path is 33 operations
+//    (the dot product's chain: the first w_i = (delta t'_i + t_i) delta, 3
+//    operations, c_i w_i, the 28 additions after it and the final + 1; the
+//    deepest element, an exponential one, is 18 deep: delta^10 by 9
+//    products, 2 gamma delta^10, the difference, a *, four additions of a
+//    series sum, E / Tr^4 times it, the 3 operations of w_i and c_i w_i,
+//    with 10 additions after it); in s + Z it is 35 (u_i has five
+//    operations, and s and Z are added last). The cheap forms below are at
+//    most 39 deep (coefficients at most 27: divisions by Tr, products and
+//    the additions of contributions; Horner in delta and in delta^2: 2
+//    operations per coefficient plus the rounding of delta^2; E times the
+//    second polynomial and two additions). Every path is below k = 64.
+//    These depths are counted by the machine, not by hand:
+//    tests/model/operation_depth_test.cpp evaluates the terms, the
+//    coefficients and the forms through a twin of this arithmetic (bit for
+//    bit the product's with doubles) over a number type that carries the
+//    depth of every value.
 //
 // 4. One M for both. Multiplying out, Z - 1 and s + Z - 1 are sums of
 //    monomials c_i * (Tr factor) * (integer or gamma factor) * delta^j (times E

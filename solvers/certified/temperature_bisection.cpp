@@ -10,6 +10,7 @@
 #include "model/model_state.h"
 #include "model/state_functions.h"
 #include "model/state_terms.h"
+#include "solvers/certified/root_conditioning.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 
@@ -190,16 +191,27 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
         if (e.rootsOnly && ++e.rootFailures >= kRootFailuresBeforeGivingUp) e.gaveUp = true;
         return Decided::unknown;
     }
-    e.rootFailures = 0;
     e.lastT = last.T;
     e.lastV = last.v;
     e.earlierT = last.earlierT;
     e.earlierV = last.earlierV;
-    if (e.X - value > margin) return Decided::yes;
-    if (value - e.X > margin) return Decided::no;
-    // Later midpoints lie closer to the crossing.
-    if (e.rootsOnly) e.gaveUp = true;
-    return Decided::unknown;
+    const bool above = e.X - value > margin;
+    const bool below = value - e.X > margin;
+    if (!above && !below) {
+        // Later midpoints lie closer to the crossing.
+        if (e.rootsOnly) e.gaveUp = true;
+        return Decided::unknown;
+    }
+    // The root decides only where the step's value is proved to lie closer
+    // to the root's than the target does (a flat isotherm spreads the
+    // volumes whose evaluated pressure equals P far beyond Newton's
+    // tolerance); a root that does not counts as none.
+    if (!(std::fabs(e.X - value) > rootDecisionDistance(e.property, mid, e.P, last.v, value, margin))) {
+        if (e.rootsOnly && ++e.rootFailures >= kRootFailuresBeforeGivingUp) e.gaveUp = true;
+        return Decided::unknown;
+    }
+    e.rootFailures = 0;
+    return above ? Decided::yes : Decided::no;
 }
 
 TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts, double Xf,

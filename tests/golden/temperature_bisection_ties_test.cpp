@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bisection_formulas.h"
 #include "golden_formula.h"
 #include "model/fluid_data.h"
 #include "model/model_state.h"
@@ -25,25 +26,12 @@
 
 namespace {
 
-// The value a bisection step compares at midpoint T.
-double stepValue(bool enthalpy, double T, double P) {
-    return enthalpy ? calcHofTP(T, P) : calcSofTV(T, solveV(T, P, kStateTP));
-}
+using golden::stepValue;
 
 // The values compared at the 32 midpoints of the bisection towards X.
 std::vector<double> midpointValues(bool enthalpy, double P, double X) {
-    const ModelState& m = g_modelState;
     std::vector<double> values;
-    double lo = m.Tmin, hi = m.Tmax;
-    for (int step = 0; step < 32; ++step) {
-        const double mid = (lo + hi) * 0.5;
-        const double g = stepValue(enthalpy, mid, P);
-        values.push_back(g);
-        if (X > g)
-            lo = mid;
-        else
-            hi = mid;
-    }
+    for (const golden::Midpoint& m : golden::bisectionMidpoints(enthalpy, P, X)) values.push_back(m.value);
     return values;
 }
 
@@ -106,39 +94,11 @@ std::vector<golden::Formula> tieFormulas(uint64_t seed, int bases) {
     return formulas;
 }
 
-long envOr(const char* name, long fallback) {
-    const char* text = std::getenv(name);
-    return text && *text ? std::atol(text) : fallback;
-}
-
 TEST(TemperatureBisectionTies, SameResultsAsTheExactPath) {
-    const long bases = envOr("QUORVEX_TIE_BASES", 150);
+    const long bases = golden::envOr("QUORVEX_TIE_BASES", 150);
     const std::vector<golden::Formula> formulas = tieFormulas(20261212, static_cast<int>(bases));
     ASSERT_GT(formulas.size(), 1000u);
-    char path[] = "/tmp/quorvex_ties_XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    FILE* out = fdopen(fd, "w");
-    for (const golden::Formula& f : formulas) std::fprintf(out, "%s\n", golden::formulaText(f).c_str());
-    std::fclose(out);
-    const std::string command = std::string(QUORVEX_EXACT_PATH_DUMP) + " --formulas " + path;
-    FILE* exact = popen(command.c_str(), "r");
-    ASSERT_NE(exact, nullptr) << command;
-    long differences = 0;
-    size_t read = 0;
-    char line[128];
-    for (const golden::Formula& f : formulas) {
-        if (!std::fgets(line, sizeof line, exact)) break;
-        ++read;
-        line[std::strcspn(line, "\n")] = '\0';
-        const std::string mine = golden::resultText(golden::evaluate(f));
-        if (mine != line && ++differences <= 20)
-            ADD_FAILURE() << golden::formulaText(f) << " gives " << mine << ", exact path " << line;
-    }
-    EXPECT_EQ(pclose(exact), 0) << command;
-    std::remove(path);
-    EXPECT_EQ(read, formulas.size()) << "the exact path printed fewer results";
-    EXPECT_EQ(differences, 0);
+    golden::expectSameResultsAsTheExactPath(formulas);
     std::printf("%zu tie formulas\n", formulas.size());
 }
 

@@ -95,6 +95,31 @@ TEST(SolveEnclosure, HoldsTheSolvedVolume) {
                 usable[2], tries);
 }
 
+// The same construction on the rows of mode 3 that the band test does not
+// use, vapour below Tc and supercritical up to the top of the decided
+// temperatures: wherever the two sets are certified, the solved volume lies
+// in the enclosure (the argument needs nothing of the row but its start,
+// its limits and its search factors).
+TEST(SolveEnclosure, HoldsTheSolvedVolumeOnTheVapourAndSupercriticalRows) {
+    ensureModel();
+    Sampler s;
+    const FluidData& f = g_fluidData;
+    const ModelState& m = g_modelState;
+    const int tries = 3000;
+    int usable[2] = {0, 0};
+    for (int k = 0; k < tries; ++k) {
+        const double T = s.uniform(f.Tt + 1e-9, f.Tc - 1e-9);
+        const double P = calcPsat(T) * (s.uniform(0, 1) < 0.3 ? s.uniform(0.999, 1) : s.logUniform(1e-4, 1));
+        if (P < calcPsat(T) && P > m.Pmin) checkEnclosure(s, T, P, kStateTP, usable[0]);
+        const double Tsuper = s.uniform(0, 1) < 0.2 ? f.Tc + s.logUniform(1e-6, 1) : s.uniform(f.Tc, 1300);
+        checkEnclosure(s, Tsuper, s.logUniform(m.Pmin, m.Pmax), kStateTP, usable[1]);
+        if (HasFatalFailure()) return;
+    }
+    std::printf("certified: %d vapour, %d supercritical of %d each\n", usable[0], usable[1], tries);
+    EXPECT_GT(usable[0], tries / 2);
+    EXPECT_GT(usable[1], tries / 2);
+}
+
 // What the margin rests on, measured where the band is decided: the
 // property's slope in ln v at the saturated states is far below the bound,
 // and the value at solveV's volume lies well within the margin of the value

@@ -13,10 +13,12 @@
 #include "model/fluid_data.h"
 #include "model/model_state.h"
 #include "model/state_functions.h"
+#include "solvers/certified/root_conditioning.h"
 #include "solvers/certified/temperature_bisection.h"
 #include "solvers/inverse.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
+#include "tests/common/critical_isotherm.h"
 #include "tests/common/temperature_enclosure.h"
 #include "tests/common/test_support.h"
 
@@ -228,3 +230,152 @@ TEST(TemperatureBisection, NotUsableOutsideTheDomain) {
 }
 
 }  // namespace
+
+// A midpoint just above the critical point, where the isotherm is so flat
+// that a volume whose computed pressure equals P lies 1.6e-6 (relative) from
+// the volume solveV returns: Newton's root there passes every check of a
+// root, and the value at it differs from the step's by 1.8e-5 Btu/lbm (182
+// margins) and 2.3e-8 Btu/(lbm R). A target halfway between the two must not
+// be decided by that root: the midpoint is executed, or decided the way the
+// exact step decides it.
+TEST(TemperatureBisection, IllConditionedRootDecidesNothing) {
+    ensureModel();
+    const double T = 335.58800106803881, P = 271.07600311764605;
+    ASSERT_TRUE(sameBits(solveV(T, P, kStateTP), 0.026411967505222244));
+    double v;
+    ASSERT_TRUE(branchRootVolume(T, P, v));
+    EXPECT_NEAR(v / 0.026412009634039332, 1, 1e-12);
+    // The conditioning bound sees it: no certified sets, or a deviation
+    // beyond the margin.
+    for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
+        const double atRoot = isobarPropertyOfTV(property, T, v);
+        EXPECT_GT(rootDecisionDistance(property, T, P, v, atRoot, marginOf(property)),
+                  std::fabs(stepProperty(property, T, P) - atRoot));
+    }
+    for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
+        const double g = stepProperty(property, T, P);
+        const double atRoot = isobarPropertyOfTV(property, T, v);
+        ASSERT_GT(std::fabs(atRoot - g), 50 * marginOf(property));
+        for (double X : {0.5 * (g + atRoot), g + (g - atRoot), std::nextafter(g, atRoot)}) {
+            TargetTemperatureEnclosure e = enclosureFor(P, X, property);
+            ASSERT_TRUE(e.usable && e.rootsOnly);
+            const Decided d = targetAbovePropertyByRoot(e, T);
+            if (d != Decided::unknown) {
+                EXPECT_EQ(d == Decided::yes, X > g) << "X " << X;
+            }
+        }
+    }
+}
+
+// The conditioning bound of a root, one midpoint at a time against the exact
+// step: wherever it certifies its sets, the property of solveV's volume lies
+// within the bound (and the evaluations' rounding) of the property at the
+// root, on the whole domain of rule 2 and next to the critical point, where
+// it must decline or grow.
+TEST(TemperatureBisection, RootConditioningBoundsTheStep) {
+    ensureModel();
+    Sampler s;
+    const FluidData& f = g_fluidData;
+    const ModelState& m = g_modelState;
+    int certified = 0, tried = 0, withinHalf = 0;
+    double worstRatio = 0;
+    for (int k = 0; k < 6000; ++k) {
+        double P, T;
+        const int kind = k % 3;
+        if (kind == 0) {
+            P = s.pressure();
+            T = s.uniform(m.Tmin, kHottestDecided);
+        } else if (kind == 1) {
+            P = f.Pc * s.uniform(0.8, 1.2);
+            T = s.uniform(m.Tmin, kHottestDecided);
+        } else {
+            P = f.Pc * (1 + s.uniform(-1e-3, 1e-3));
+            T = f.Tc + s.uniform(-1e-2, 1e-2);
+        }
+        double v;
+        if (!branchRootVolume(T, P, v)) continue;
+        ++tried;
+        for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
+            const double atRoot = isobarPropertyOfTV(property, T, v);
+            const RootConditioning c = rootConditioningOf(property, T, P, v, atRoot);
+            if (!c.certified) continue;
+            ++certified;
+            const double d = std::fabs(stepProperty(property, T, P) - atRoot);
+            const double rounding = property == IsobarProperty::enthalpy ? 2e-10 : 4e-13;
+            ASSERT_LE(d, c.deviation + rounding) << "T " << T << " P " << P << " w " << c.w << " W " << c.W;
+            if (c.deviation <= 0.5 * marginOf(property)) ++withinHalf;
+            worstRatio = std::max(worstRatio, d / (c.deviation + rounding));
+        }
+    }
+    std::printf("%d roots, %d bounds certified, %d within half the margin; largest deviation / (bound + rounding) %.3g\n",
+                tried, certified, withinHalf, worstRatio);
+    // Most roots of the domain are well conditioned: rule 2 keeps its use.
+    EXPECT_GT(withinHalf, tried);
+}
+
+// The same where the roots are worst conditioned: just above Tc, P within
+// 1e-6 (relative) of the pressure at the flattest point of the isotherm,
+// Newton started there (as a root of a nearby midpoint would start it).
+// Newton rarely converges there at all; where it does, the step's volume
+// may lie 1e-6 (relative) away, and the bound must cover it.
+// States T from 1e-6 to 1e-2 F above Tc, P within 1e-13 to 1e-6 of the
+// pressure at the flattest point of the isotherm, where Newton started at
+// the flattest volume finds a root v: visit(T, P, vFlat, v).
+template <class Visit>
+void forFlatNearCriticalRoots(uint64_t seed, int count, Visit visit) {
+    ensureModel();
+    RandomDraws s(seed);
+    const FluidData& f = g_fluidData;
+    for (int k = 0; k < count; ++k) {
+        const double T = f.Tc + s.logUniform(1e-6, 1e-2);
+        double vFlat;
+        const double P = flattestPressure(T, vFlat) * (1 + s.uniform(-1, 1) * s.logUniform(1e-13, 1e-6));
+        double v;
+        if (branchRootVolumeFrom(T, P, vFlat, v)) visit(T, P, vFlat, v);
+    }
+}
+
+TEST(TemperatureBisection, RootConditioningAtTheFlattestPointsNearTc) {
+    int roots = 0, beyondTheMargin = 0;
+    forFlatNearCriticalRoots(19, 6000, [&](double T, double P, double, double v) {
+        ++roots;
+        for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
+            const double atRoot = isobarPropertyOfTV(property, T, v);
+            const double d = std::fabs(stepProperty(property, T, P) - atRoot);
+            if (d > marginOf(property)) ++beyondTheMargin;
+            const RootConditioning c = rootConditioningOf(property, T, P, v, atRoot);
+            if (!c.certified) continue;
+            ASSERT_LE(d, c.deviation) << "T " << T << " P " << P << " w " << c.w << " W " << c.W;
+        }
+    });
+    std::printf("%d roots, %d step values beyond the margin\n", roots, beyondTheMargin);
+    EXPECT_GT(beyondTheMargin, 20);
+}
+
+// The decision itself at those states: an enclosure whose last root lies at
+// the flattest point (as a midpoint a little away would leave it) tries the
+// midpoint by its own root, for targets a few margins to a few hundred
+// margins either side of the step's value; whatever it decides must be the
+// exact step's outcome.
+TEST(TemperatureBisection, NoWrongDecisionAtTheFlattestPointsNearTc) {
+    int tried = 0, decided = 0;
+    forFlatNearCriticalRoots(1913, 6000, [&](double T, double P, double vFlat, double) {
+        for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
+            const double g = stepProperty(property, T, P);
+            for (double multiple : {-300.0, -100.0, -3.0, -1.5, 1.5, 3.0, 100.0, 300.0}) {
+                const double X = g + multiple * marginOf(property);
+                TargetTemperatureEnclosure e = enclosureFor(P, X, property);
+                ASSERT_TRUE(e.usable && e.rootsOnly);
+                e.lastT = T + 1e-3;
+                e.lastV = vFlat;
+                ++tried;
+                const Decided d = targetAbovePropertyByRoot(e, T);
+                if (d == Decided::unknown) continue;
+                ++decided;
+                ASSERT_EQ(d == Decided::yes, X > g) << "T " << T << " P " << P << " X " << X;
+            }
+        }
+    });
+    std::printf("%d decisions tried, %d taken\n", tried, decided);
+    EXPECT_GT(tried, 400);
+}
