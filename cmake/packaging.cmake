@@ -36,9 +36,31 @@ if(TARGET quorvex_python)
   # The interpreter the module was built for (python3 3.11) and a numpy
   # whose C interface it was compiled against.
   math(EXPR QUORVEX_PYTHON_NEXT_MINOR "${Python3_VERSION_MINOR} + 1")
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${QUORVEX_PYTHON_NEXT_MINOR}), python3-numpy (>= 1:${Python3_NumPy_VERSION}), python3-numpy-abi9")
+  set(QUORVEX_PYTHON_DEPENDS
+      ", python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${QUORVEX_PYTHON_NEXT_MINOR}), python3-numpy (>= 1:${Python3_NumPy_VERSION}), python3-numpy-abi9")
 endif()
+
+# The copyright file every Debian package carries, in Debian's
+# machine-readable form: the licence of LICENSE from its first paragraph
+# after the title and the copyright line, each line indented by one space
+# and an empty one written " .".
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE QUORVEX_LICENSE_TEXT)
+string(FIND "${QUORVEX_LICENSE_TEXT}" "Permission is hereby granted" QUORVEX_LICENSE_START)
+string(SUBSTRING "${QUORVEX_LICENSE_TEXT}" ${QUORVEX_LICENSE_START} -1 QUORVEX_LICENSE_TEXT)
+string(STRIP "${QUORVEX_LICENSE_TEXT}" QUORVEX_LICENSE_TEXT)
+string(REPLACE "\n\n" "\n.\n" QUORVEX_LICENSE_TEXT "${QUORVEX_LICENSE_TEXT}")
+string(REPLACE "\n" "\n " QUORVEX_LICENSE_TEXT "${QUORVEX_LICENSE_TEXT}")
+set(QUORVEX_COPYRIGHT_FILE ${PROJECT_BINARY_DIR}/package/copyright)
+file(WRITE ${QUORVEX_COPYRIGHT_FILE}
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: quorvex
+
+Files: *
+Copyright: The Quorvex authors
+License: MIT
+ ${QUORVEX_LICENSE_TEXT}
+")
+install(FILES ${QUORVEX_COPYRIGHT_FILE} DESTINATION share/doc/quorvex)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvex)
@@ -52,6 +74,10 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
-# The dependencies are those of the binaries, as dpkg-shlibdeps finds them.
+# The dependencies are those of the binaries, as dpkg-shlibdeps finds them
+# (the C and C++ runtime, PLplot, libxlsxwriter), and what PLplot loads at
+# run time for the charts: its cairo drivers (pngcairo, svgcairo) and a font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Python module adds the interpreter and numpy it was built for.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "plplot-driver-cairo, fonts-dejavu-core${QUORVEX_PYTHON_DEPENDS}")
 include(CPack)

@@ -46,7 +46,8 @@ FluidBounds saturationAndTemperatureBoundsOf(const CellEvaluator& evaluate, int3
 
 bool pressureInsideModel(const CellEvaluator& evaluate, double P, const FluidBounds& b, int32_t units) {
     const double T = evalCell(evaluate, "TofPH", {P, evalCell(evaluate, "Hf", {b.Tc}, units)}, units);
-    return T != b.Tmin && T != b.Tmax;
+    // NaN: an absolute pressure of zero or below.
+    return T != b.Tmin && T != b.Tmax && !std::isnan(T);
 }
 
 FluidBounds fluidBoundsOf(const CellEvaluator& evaluate, int32_t units) {
@@ -61,6 +62,11 @@ FluidBounds fluidBoundsOf(const CellEvaluator& evaluate, int32_t units) {
     b.Smax = boundaryFrom(Sc, +1, [&](double S) { return TofPS(b.Pc, S) == b.Tmax; });
     b.Smin = boundaryFrom(Sc, -1, [&](double S) { return TofPS(b.Pc, S) == b.Tmin; });
     b.Pmax = boundaryFrom(b.Pc, +1, [&](double P) { return TofPH(P, Hc) == b.Tmin; });
-    b.Pmin = boundaryFrom(b.Pt, -1, [&](double P) { return TofPH(P, Hc) == b.Tmax; });
+    // Below Pmin a positive pressure gives Tmax, and zero and negative
+    // (absolute) pressures, where the search may step first, give NaN.
+    b.Pmin = boundaryFrom(b.Pt, -1, [&](double P) {
+        const double T = TofPH(P, Hc);
+        return T == b.Tmax || std::isnan(T);
+    });
     return b;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
+#include <fstream>
 #include <string>
 
 #include "addin/callbacks.h"
@@ -11,6 +13,25 @@ namespace {
 
 std::string countedText(const unsigned char* counted) {
     return std::string(reinterpret_cast<const char*>(counted + 1), counted[0]);
+}
+
+// The date and time the add-in's messages must show, in the forms of
+// __DATE__ and __TIME__ ("Mar  6 2022 at 10:10:10", UTC): those of the
+// source date the build was given (QUORVEX_SOURCE_DATE_FILE, written by
+// cmake/source_date_epoch.cmake), or "" when it had none and the compiler
+// used its clock.
+std::string sourceDateOfBuild() {
+    std::ifstream file(QUORVEX_SOURCE_DATE_FILE);
+    long long epoch = 0;
+    if (!(file >> epoch)) {
+        return "";
+    }
+    std::time_t seconds = static_cast<std::time_t>(epoch);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%b %e %Y at %H:%M:%S", &utc);
+    return text;
 }
 
 class InfoCallbacksTest : public ::testing::Test {
@@ -46,7 +67,10 @@ TEST_F(InfoCallbacksTest, BuildMessageIsCutToItsBuffer) {
 
 TEST_F(InfoCallbacksTest, AddAndRemoveAlertTheirBuild) {
     const std::string name = "Quorvex Equation of State";
-    const std::string built = "\nbuilt on " + std::string(__DATE__) + " at ";
+    const std::string stamp = sourceDateOfBuild();
+#ifdef QUORVEX_SOURCE_DATE_EXPECTED
+    ASSERT_EQ(stamp, QUORVEX_SOURCE_DATE_EXPECTED);
+#endif
     EXPECT_EQ(xlAutoAdd(), 1);
     EXPECT_EQ(xlAutoRemove(), 1);
     ASSERT_EQ(qvExcelAlertCount(), 2);
@@ -54,10 +78,20 @@ TEST_F(InfoCallbacksTest, AddAndRemoveAlertTheirBuild) {
     std::string removed = qvExcelAlertText(1);
     EXPECT_EQ(added.size(), 66u);
     EXPECT_EQ(removed.size(), 67u);
-    EXPECT_EQ(added.substr(0, name.size() + built.size() + 8), name + " Loaded!" + built);
-    EXPECT_EQ(removed.substr(0, name.size() + built.size() + 9), name + " Removed!" + built);
-    EXPECT_EQ(added.substr(58, 8), removed.substr(59, 8));
-    EXPECT_EQ(added[60], ':');
+    // The date and time close the message: "Mar 26 2022 at 10:10:10".
+    const std::size_t stampLength = 23;
+    const std::string built = "\nbuilt on ";
+    EXPECT_EQ(added.substr(0, added.size() - stampLength), name + " Loaded!" + built);
+    EXPECT_EQ(removed.substr(0, removed.size() - stampLength), name + " Removed!" + built);
+    EXPECT_EQ(added.substr(added.size() - stampLength), removed.substr(removed.size() - stampLength));
+    if (stamp.empty()) {
+        // Built by the clock: the date and time have their forms only.
+        EXPECT_EQ(added.substr(added.size() - 12, 4), " at ");
+        EXPECT_EQ(added[added.size() - 6], ':');
+        EXPECT_EQ(added[added.size() - 3], ':');
+    } else {
+        EXPECT_EQ(added.substr(added.size() - stampLength), stamp);
+    }
     EXPECT_EQ(qvExcelAlertType(0), 2);
     EXPECT_EQ(qvExcelAlertType(1), 2);
 }

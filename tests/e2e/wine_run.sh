@@ -14,7 +14,9 @@ if [ "$#" -lt 3 ]; then
   echo "usage: wine_run.sh PREFIX BITS PROGRAM [ARGUMENTS...]" >&2
   exit 2
 fi
-prefix="$1"
+# Wine refuses a relative WINEPREFIX (and its loader then fails as if it
+# could not run here): make it absolute.
+prefix="$(realpath -m "$1")"
 bits="$2"
 shift 2
 

@@ -3,7 +3,11 @@
 # implementation: builds the baseline commit (default: the tag perf-baseline,
 # else commit 00b5258) in a temporary worktree under build/, links the
 # generator against it and runs it. The golden files are the contract of every
-# later change: regenerate them only for a deliberate change of results.
+# later change: regenerate them only for a deliberate change of results, from
+# a commit that has it. The NaN answers where the model has no state
+# (worksheet/no_state.h) came after perf-baseline: since them the files are
+# generated from a commit that has them (generate_golden.sh HEAD), and the
+# default baseline would take them back out.
 #
 # usage: tests/golden/generate_golden.sh [commit]
 set -euo pipefail

@@ -139,8 +139,8 @@ TEST(WorksheetFunctions, StatesWithoutAVolumeGiveNaN) {
     // -20 psig is below vacuum.
     EXPECT_TRUE(std::isnan(VofTP(100, -20, 2)->val.num));
     EXPECT_TRUE(std::isnan(HofPS(-5, 0.5, 0)->val.num));
-    EXPECT_EQ(TofPS(-5, 0.5, 0)->val.num, 1528.475);
-    EXPECT_TRUE(std::isnan(PofTV(100, 0, 0)->val.num) || std::isinf(PofTV(100, 0, 0)->val.num));
+    EXPECT_TRUE(std::isnan(TofPS(-5, 0.5, 0)->val.num));
+    EXPECT_TRUE(std::isnan(PofTV(100, 0, 0)->val.num));
 }
 
 }  // namespace
