@@ -131,11 +131,13 @@ static const int kTop = 125;
 double quorvex_soft_fma(double x, double y, double z)
 {
     const uint64_t ux = bits_of(x), uy = bits_of(y), uz = bits_of(z);
-    const int finite = ((ux >> 52) & 0x7ff) != 0x7ff && ((uy >> 52) & 0x7ff) != 0x7ff &&
-                       ((uz >> 52) & 0x7ff) != 0x7ff;
-    /* Infinities, NaNs and zero products: the product is exact (or not a
-       number), so one rounding is the addition's. */
-    if (!finite || x == 0 || y == 0) return x * y + z;
+    const int finiteProduct = ((ux >> 52) & 0x7ff) != 0x7ff && ((uy >> 52) & 0x7ff) != 0x7ff;
+    /* Infinite or NaN factors, and zero products: the product is exact (or
+       not a number), so one rounding is the addition's. */
+    if (!finiteProduct || x == 0 || y == 0) return x * y + z;
+    /* A finite product, however large, does not change an infinite z (x*y
+       may overflow where the exact product does not matter). */
+    if (((uz >> 52) & 0x7ff) == 0x7ff) return z + z;
     /* The exact sum is the product itself: one rounding, the product's,
        which also gives a tiny product's zero its own sign. */
     if (z == 0) return x * y;
