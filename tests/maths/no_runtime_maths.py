@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A product binary computes exp, log and pow with the library of
 third_party/core-math only: it neither defines, imports nor calls the C
-runtime's exp, log or pow, and it has the library's entry points.
+runtime's exp, log or pow (nor sqrt), and it has the library's entry points.
 
   no_runtime_maths.py NM OBJDUMP BINARY
 
@@ -12,7 +12,8 @@ import re
 import subprocess
 import sys
 
-RUNTIME = {"exp", "log", "pow"}
+# sqrt too: the products compute it with the SSE2 instruction (-fno-math-errno).
+RUNTIME = {"exp", "log", "pow", "sqrt"}
 
 
 def symbols(nm, binary, dynamic):

@@ -8,10 +8,10 @@
    - __builtin_round and __builtin_roundeven: compilers call the C
      library's round/roundeven for them without SSE4.1; mingw-w64 has no
      roundeven and computes round on x87.  Ours are exact SSE2 operations;
-   - fegetround, fegetexceptflag, fesetexceptflag: the C libraries read
-     the x87 control and status words for them; the arithmetic is done
-     in SSE2, so the rounding mode and the inexact flag that matter are
-     those of MXCSR, read and written directly. */
+   - fegetround, fegetexceptflag, fesetexceptflag, feraiseexcept: the C
+     libraries read and write the x87 control and status words for them;
+     the arithmetic is done in SSE2, so the rounding mode and the flags
+     that matter are those of MXCSR, read and written directly. */
 #ifndef QUORVEX_CORE_MATH_ENV_H
 #define QUORVEX_CORE_MATH_ENV_H
 
@@ -66,6 +66,16 @@ static inline int quorvex_fesetexceptflag(const fexcept_t *flag, int excepts)
     return 0;
 }
 
+/* The exception flags the library raises on purpose (underflow, division
+   by zero), set in MXCSR too: the C libraries' feraiseexcept goes through
+   the x87 environment, where an exception the caller unmasked would trap. */
+static inline int quorvex_feraiseexcept(int excepts)
+{
+    _mm_setcsr(_mm_getcsr() | ((unsigned)excepts & FE_ALL_EXCEPT));
+    return 0;
+}
+
+#define feraiseexcept(excepts) quorvex_feraiseexcept(excepts)
 #define fegetround() quorvex_fegetround()
 #define fegetexceptflag(flag, excepts) quorvex_fegetexceptflag((flag), (excepts))
 #define fesetexceptflag(flag, excepts) quorvex_fesetexceptflag((flag), (excepts))
