@@ -1,9 +1,11 @@
 /* A correctly rounded fma (x*y + z with one rounding, to nearest, ties to
-   even) in integer arithmetic, for processors without the instruction.
-   It gives the bits of the hardware instruction for every argument,
-   including subnormal, overflowing and exactly cancelling results.
+   even) for processors without the instruction. It gives the bits of the
+   hardware instruction for every argument, including subnormal,
+   overflowing and exactly cancelling results.
 
-   The exact product of the two 53-bit significands (at most 106 bits) and
+   Where nothing can overflow or underflow (nearly every call of the maths
+   library), in double arithmetic with rounding to odd (below); elsewhere
+   in integer arithmetic: the exact product of the two 53-bit significands (at most 106 bits) and
    the significand of z are each placed in a 128-bit integer with the
    leading bit at bit 125, aligned to the larger exponent (bits shifted out
    are kept as a sticky 1 in bit 0), added or subtracted, and the sum is
@@ -128,7 +130,72 @@ static uint64_t significand_of(uint64_t u, int *e)
 
 static const int kTop = 125;
 
+/* The exact sum a + b = s + e (s rounded to nearest), without branches. */
+static double two_sum(double a, double b, double *e)
+{
+    const double s = a + b;
+    const double bb = s - a;
+    *e = (a - (s - bb)) + (b - bb);
+    return s;
+}
+
+/* The exact product a b = p + e (Veltkamp's split, Dekker's product): no
+   overflow or underflow for the arguments the fast path lets through. */
+static double two_product(double a, double b, double *e)
+{
+    const double split = 0x1p27 + 1;
+    const double ca = split * a, cb = split * b;
+    const double ah = ca - (ca - a), al = a - ah;
+    const double bh = cb - (cb - b), bl = b - bh;
+    const double p = a * b;
+    *e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+    return p;
+}
+
+/* a + b rounded to odd: the exact sum if it is a double, otherwise the one
+   of the two doubles around it whose last significand bit is 1. */
+static double sum_rounded_to_odd(double a, double b)
+{
+    double e;
+    const double s = two_sum(a, b, &e);
+    uint64_t u = bits_of(s);
+    if (e == 0 || (u & 1)) return s;
+    /* s is even and not exact: the exact sum lies between s and its
+       neighbour towards e, which is odd. */
+    u += ((u >> 63) == (bits_of(e) >> 63)) ? 1 : (uint64_t)-1;
+    return double_of(u);
+}
+
+/* Boldo and Melquiond's emulation of the fma ("Emulation of FMA and
+   correctly rounded sums: proved algorithms using rounding to odd", IEEE
+   Trans. Computers 57(4), 2008): with x y = uh + ul and z + uh = th + tl
+   exactly, RN(th + RO(tl + ul)) is RN(x y + z).  Only where nothing
+   overflows or underflows: x and y within 2^+-450 and z within 2^+-900
+   (or 0); a result below 2^-900 is recomputed by the integer path. */
+static int fast_path_applies(uint64_t ux, uint64_t uy, uint64_t uz)
+{
+    const unsigned ex = (unsigned)(ux >> 52) & 0x7ff, ey = (unsigned)(uy >> 52) & 0x7ff;
+    const unsigned ez = (unsigned)(uz >> 52) & 0x7ff;
+    return ex - (1023 - 450) <= 900 && ey - (1023 - 450) <= 900 &&
+           ((uz << 1) == 0 || ez - (1023 - 900) <= 1800);
+}
+
+static double integer_fma(double x, double y, double z);
+
 double quorvex_soft_fma(double x, double y, double z)
+{
+    const uint64_t ux = bits_of(x), uy = bits_of(y), uz = bits_of(z);
+    if (fast_path_applies(ux, uy, uz)) {
+        double ul, tl;
+        const double uh = two_product(x, y, &ul);
+        const double th = two_sum(z, uh, &tl);
+        const double r = th + sum_rounded_to_odd(tl, ul);
+        if (__builtin_fabs(r) >= 0x1p-900) return r;
+    }
+    return integer_fma(x, y, z);
+}
+
+static double integer_fma(double x, double y, double z)
 {
     const uint64_t ux = bits_of(x), uy = bits_of(y), uz = bits_of(z);
     const int finiteProduct = ((ux >> 52) & 0x7ff) != 0x7ff && ((uy >> 52) & 0x7ff) != 0x7ff;
