@@ -17,9 +17,9 @@
 // exceptions masked) on 32-bit x86 only, whose calling convention returns
 // doubles on the x87 stack and which converts 64-bit integers there: no
 // result depends on the x87 precision or rounding, but loading a
-// subnormal or a NaN would trap where the caller has unmasked the denormal
-// or invalid exception. On x86-64 (Linux and Windows) nothing we run uses
-// the x87 unit, and it is left alone.
+// subnormal or a signalling NaN would trap where the caller has unmasked
+// the denormal or invalid exception. On x86-64 (Linux and Windows)
+// nothing we run uses the x87 unit, and it is left alone.
 //
 // Each side is read and compared, and written only where it differs, so a
 // call from a caller already in the defined state costs two reads of
