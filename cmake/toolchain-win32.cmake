@@ -7,3 +7,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/mingw-toolchain-common.cmake)
 # intermediates, so the results agree with the other builds.
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+
+# The C sources (the correctly rounded maths library, third_party/core-math)
+# are compiled by clang for the same target: CORE-MATH's log and pow
+# compute with 128-bit integers, which gcc does not offer on i686 and clang
+# does (_BitInt(128), expanded into 32-bit instructions inline, no run-time
+# helpers).  g++ links everything, so clang is never asked to link: the
+# compiler checks build a static library instead of a program.
+set(CMAKE_C_COMPILER clang)
+set(CMAKE_C_COMPILER_TARGET ${QUORVEX_MINGW_TRIPLE})
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

@@ -14,6 +14,7 @@
 
 #include "model/evaluation_counts.h"
 #include "model/fluid_data.h"
+#include "model/maths.h"
 #include "model/model_state.h"
 #include "model/state_terms.h"
 
@@ -87,10 +88,10 @@ double calcAofTV(double T, double v) {
     StateTerms s;
     stateTermsOf(T, v, s);
     double I[kIdealTerms], t[kResidualTerms];
-    idealTermsOf(s.tt, std::log(s.tt.Tr), I);
+    idealTermsOf(s.tt, maths::log(s.tt.Tr), I);
     residualTermsOf(s.tt, s.d, t);
     double dotT = dot(coefResidual(), t, kResidualTerms);
-    return helmholtzFrom(s.tt, s.d.delta, std::log(s.d.delta), dotT, I);
+    return helmholtzFrom(s.tt, s.d.delta, maths::log(s.d.delta), dotT, I);
 }
 
 double calcSofTV(double T, double v) {
@@ -99,11 +100,11 @@ double calcSofTV(double T, double v) {
     StateTerms s;
     stateTermsOf(T, v, s);
     double ID[kIdealTerms], t[kResidualTerms], tTr[kResidualTerms];
-    idealTermsDTrOf(s.tt, std::log(s.tt.Tr), ID);
+    idealTermsDTrOf(s.tt, maths::log(s.tt.Tr), ID);
     residualTermsOf(s.tt, s.d, t);
     residualTermsDTrOf(s.tt, s.d, tTr);
     double dotT = dot(coefResidual(), t, kResidualTerms);
-    return entropyFrom(s.tt, s.d.delta, std::log(s.d.delta), dotT, tTr, ID);
+    return entropyFrom(s.tt, s.d.delta, maths::log(s.d.delta), dotT, tTr, ID);
 }
 
 double calcGofTV(double T, double v) {
@@ -112,12 +113,12 @@ double calcGofTV(double T, double v) {
     StateTerms s;
     stateTermsOf(T, v, s);
     double I[kIdealTerms], t[kResidualTerms], tD[kResidualTerms];
-    idealTermsOf(s.tt, std::log(s.tt.Tr), I);
+    idealTermsOf(s.tt, maths::log(s.tt.Tr), I);
     residualTermsOf(s.tt, s.d, t);
     residualTermsDDeltaOf(s.tt, s.d, tD);
     double Z = compressibilityOfTerms(s.d.delta, t, tD);
     double dotT = dot(coefResidual(), t, kResidualTerms);
-    double A = helmholtzFrom(s.tt, s.d.delta, std::log(s.d.delta), dotT, I);
+    double A = helmholtzFrom(s.tt, s.d.delta, maths::log(s.d.delta), dotT, I);
     return gibbsFrom(T, v, Z, A);
 }
 
@@ -126,8 +127,8 @@ double calcHofTV(double T, double v) {
     QV_COUNT(plainVectors, 5);
     StateTerms s;
     stateTermsOf(T, v, s);
-    const double lnTr = std::log(s.tt.Tr);
-    const double lnDelta = std::log(s.d.delta);
+    const double lnTr = maths::log(s.tt.Tr);
+    const double lnDelta = maths::log(s.d.delta);
     double I[kIdealTerms], ID[kIdealTerms];
     double t[kResidualTerms], tD[kResidualTerms], tTr[kResidualTerms];
     idealTermsOf(s.tt, lnTr, I);

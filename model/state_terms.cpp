@@ -11,6 +11,7 @@
 
 #include "model/evaluation_counts.h"
 #include "model/fluid_data.h"
+#include "model/maths.h"
 
 // The helpers below are unfolded into the code that uses them.
 #define QV_UNFOLD [[gnu::always_inline]] inline
@@ -202,7 +203,7 @@ void densityTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& out)
     out.delta = delta;
     p[0] = 1.0;
     for (int n = 1; n < kDeltaPowers; ++n) p[n] = p[n - 1] * delta;
-    const double E = std::exp(-(sc.gamma * delta * delta));
+    const double E = maths::exp(-(sc.gamma * delta * delta));
     out.E = E;
     // E / Tr / ... / Tr for the powers q the exponential terms divide by,
     // each quotient continuing the one before.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/fluid_data.h"
+#include "model/maths.h"
 #include "model/model_state.h"
 #include "solvers/certified/exact_steps.h"
 #include "solvers/certified/saturation_enclosure.h"
@@ -18,10 +19,10 @@ double calcPsat(double T) {
     const double* a = g_psatCoef;
     double tau = 1 - (T + 459.67) / g_modelState.TcR;
     double x = a[0] * tau / (1 - tau)
-               + a[1] * std::pow(tau, 1.5) / (1 - tau)
-               + a[2] * std::pow(tau, 4.0) / (1 - tau)
-               + a[3] * std::pow(tau, 6.5) / (1 - tau);
-    return f.Pc * std::exp(x);
+               + a[1] * maths::pow(tau, 1.5) / (1 - tau)
+               + a[2] * maths::pow(tau, 4.0) / (1 - tau)
+               + a[3] * maths::pow(tau, 6.5) / (1 - tau);
+    return f.Pc * maths::exp(x);
 }
 
 // 32 bisection steps on calcPsat between Tt and Tc, no convergence test;
@@ -38,7 +39,7 @@ double calcTsat(double P) {
     double L = 0;
     TsatEnclosure enclosure = {-INFINITY, INFINITY};
     if constexpr (!kExactSteps) {
-        L = std::log(P / f.Pc);
+        L = maths::log(P / f.Pc);
         enclosure = tsatEnclosureOf(L);
     }
     double lo = f.Tt;
@@ -66,9 +67,9 @@ double estVf(double T) {
     const FluidData& f = g_fluidData;
     if (T <= f.Tt) return f.vft;
     if (T >= f.Tc) return f.vc;
-    double k = (1 - f.vft / f.vc) / std::pow(1 - (f.Tt + 459.67) / g_modelState.TcR, 0.187);
+    double k = (1 - f.vft / f.vc) / maths::pow(1 - (f.Tt + 459.67) / g_modelState.TcR, 0.187);
     double tau = 1 - (T + 459.67) / g_modelState.TcR;
-    return f.vc * (1 - k * std::pow(tau, 0.187));
+    return f.vc * (1 - k * maths::pow(tau, 0.187));
 }
 
 // R Zg T / Psat / 144 with an estimated vapour compressibility Zg, which
@@ -82,7 +83,7 @@ double estVgAt(double T, double psat) {
     if (T <= f.Tt) return (f.Tt + 459.67) * R / f.Pt / 144;
     if (T >= f.Tc) return f.vc;
     double s = std::sqrt(1 - (T + 459.67) / g_modelState.TcR);
-    double e = std::exp((0.468319200275 * s - 1.88530998752) * s / (1 - 1.09976061535 * s));
+    double e = maths::exp((0.468319200275 * s - 1.88530998752) * s / (1 - 1.09976061535 * s));
     double Zg = 1 - e * (1 - f.Zc);
     return R * Zg * (T + 459.67) / psat / 144;
 }

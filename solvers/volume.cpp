@@ -5,6 +5,7 @@
 
 #include "model/evaluation_counts.h"
 #include "model/fluid_data.h"
+#include "model/maths.h"
 #include "model/model_state.h"
 #include "model/state_functions.h"
 #include "model/state_terms.h"
@@ -133,8 +134,8 @@ bool slopeNegativeAt(Trial& tr) {
 
 double estVofTP(double T, double P) {
     const FluidData& f = g_fluidData;
-    double c = std::log(P / f.Pc);
-    double fr = std::log((T + 459.67) / (f.Tc + 459.67));
+    double c = maths::log(P / f.Pc);
+    double fr = maths::log((T + 459.67) / (f.Tc + 459.67));
     double Z = 0.9973608881 - (2.653480458e-5 * c + 0.0005264649956) * c
                + (0.00022121886 * c + 0.002443748035 - 0.0005267121979 * fr) * fr;
     return Z * g_modelState.R * (T + 459.67) / (P * 144);

@@ -11,12 +11,15 @@
 // flags included, before it returns: the caller sees no flag raised by us.
 //
 // SSE: MXCSR 0x1F80 (round to nearest, all exceptions masked, no FTZ, no
-// DAZ). x87: control word 0x037F (64-bit precision, round to nearest, all
-// exceptions masked), where the x87 unit computes for us: on 32-bit x86,
-// whose calling convention returns doubles on the x87 stack, and on
-// Windows, where the mingw-w64 runtime's exp, log and pow compute on the
-// x87 unit and follow its precision control. On x86-64 Linux the C library
-// computes in SSE only, and the x87 unit is left alone.
+// DAZ): all our arithmetic, exp, log and pow included (third_party/
+// core-math, correctly rounded in SSE2 on every build), is done there.
+// x87: control word 0x037F (64-bit precision, round to nearest, all
+// exceptions masked) on 32-bit x86 only, whose calling convention returns
+// doubles on the x87 stack and which converts 64-bit integers there: no
+// result depends on the x87 precision or rounding, but loading a
+// subnormal or a signalling NaN would trap where the caller has unmasked
+// the denormal or invalid exception. On x86-64 (Linux and Windows)
+// nothing we run uses the x87 unit, and it is left alone.
 //
 // Each side is read and compared, and written only where it differs, so a
 // call from a caller already in the defined state costs two reads of
@@ -29,7 +32,7 @@
 // worksheet functions establish the x87 state as well as MXCSR.
 #if defined(__x86_64__) || defined(__i386__)
 #define QV_FP_X86 1
-#if defined(__i386__) || defined(_WIN32)
+#if defined(__i386__)
 #define QV_FP_X87 1
 #endif
 #endif

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "model/fluid_data.h"
+#include "model/maths.h"
 #include "model/state_terms.h"
 
 namespace {
@@ -44,7 +45,7 @@ bool inDomain(const IsothermBounds& iso, double da, double db) {
     return iso.usable && da >= kMinDelta && da <= db && db <= kMaxDelta;
 }
 
-double densityFactor(double delta) { return std::exp(-(seriesCoefficients().gamma * delta) * delta); }
+double densityFactor(double delta) { return maths::exp(-(seriesCoefficients().gamma * delta) * delta); }
 
 // e at delta (section 2): bounds |evaluated - reference| and the roundings of
 // the interval form at every delta up to this one.

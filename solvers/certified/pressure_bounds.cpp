@@ -111,6 +111,7 @@
 #include <cmath>
 
 #include "model/fluid_data.h"
+#include "model/maths.h"
 #include "model/model_state.h"
 
 namespace {
@@ -241,7 +242,7 @@ FullForm fullFormAt(double delta) {
         f.E = 1 + x * (1 + x * (0.5 + x * (1.0 / 6 + x * (1.0 / 24))));
         f.expError = kExpBound;
     } else {
-        f.E = std::exp(x);
+        f.E = maths::exp(x);
         f.expError = 0;
     }
     f.d2 = delta * delta;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "model/maths.h"
+
 namespace {
 
 // Relative half-widths tried around the root: from the width of the root's
@@ -51,7 +53,7 @@ SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row)
         if (!pressureMonotoneOn(pe, vA, vB)) return out;
         // The bisection keeps vLo < b and vHi > a; after 31 halvings its
         // bracket is at most W wide in ln v, and the last midpoint lies in it.
-        const double W = std::log(vB / vA) * (1 + 1e-9) * kHalvings + kMidpointRounding;
+        const double W = maths::log(vB / vA) * (1 + 1e-9) * kHalvings + kMidpointRounding;
         out.vLo = a * (1 - 2 * W);
         out.vHi = b * (1 + 2 * W);
         out.vRoot = root;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/maths.h"
+
 namespace {
 
 // [vA, vB] cut at its far end to where monotoneReach certifies it.
@@ -31,7 +33,7 @@ VolumeRun lowerSearchRun(const PressureEnclosure& pe, double vStart, double lowe
     if (!pe.usable) return kNoRun;
     const double root = rootVolume(pe);
     if (root >= vStart) return kNoRun;  // the first trial is at or beyond the crossing
-    if (std::log(vStart / root) < kShortestRun * -std::log(multiplier)) return kNoRun;
+    if (maths::log(vStart / root) < kShortestRun * -maths::log(multiplier)) return kNoRun;
     // From just above the root (or from the limit) up to the start.
     static constexpr double kMargins[3] = {2e-4, 2e-3, 2e-2};
     for (double w : kMargins) {
@@ -50,7 +52,7 @@ VolumeRun upperSearchRun(const PressureEnclosure& pe, double vStart, double uppe
     if (!pe.usable) return kNoRun;
     const double root = rootVolume(pe);
     if (root <= vStart) return kNoRun;
-    if (std::log(root / vStart) < kShortestRun * -std::log(0.99)) return kNoRun;
+    if (maths::log(root / vStart) < kShortestRun * -maths::log(0.99)) return kNoRun;
     static constexpr double kMargins[3] = {4e-4, 4e-3, 4e-2};
     for (double w : kMargins) {
         double vB = root * (1 - w);

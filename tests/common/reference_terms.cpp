@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/fluid_data.h"
+#include "model/maths.h"
 #include "model/powers_and_sums.h"
 
 namespace {
@@ -51,7 +52,7 @@ double sigma(int s, double delta) {
     return seriesSum(s, [&](int n) { return powi(delta, n); });
 }
 
-double densityFactor(double delta) { return std::exp(-(g_fluidData.gamma * delta * delta)); }
+double densityFactor(double delta) { return maths::exp(-(g_fluidData.gamma * delta * delta)); }
 
 }  // namespace
 
@@ -66,8 +67,8 @@ void referenceIdealTerms(double Tr, double out[kIdealTerms]) {
         const IdealTerm& t = kIdealTerm[j];
         switch (t.kind) {
             case IdealKind::power: out[j] = powi(Tr, t.power); break;
-            case IdealKind::logTr: out[j] = std::log(Tr); break;
-            case IdealKind::trLogTr: out[j] = Tr * std::log(Tr); break;
+            case IdealKind::logTr: out[j] = maths::log(Tr); break;
+            case IdealKind::trLogTr: out[j] = Tr * maths::log(Tr); break;
         }
     }
 }
@@ -78,7 +79,7 @@ void referenceIdealTermsDTr(double Tr, double out[kIdealTerms]) {
         switch (t.kind) {
             case IdealKind::power: out[j] = t.power * powi(Tr, t.power - 1); break;
             case IdealKind::logTr: out[j] = 1.0 / Tr; break;
-            case IdealKind::trLogTr: out[j] = std::log(Tr) + 1; break;
+            case IdealKind::trLogTr: out[j] = maths::log(Tr) + 1; break;
         }
     }
 }

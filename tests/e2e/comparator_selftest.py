@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Self-tests of compare_builds.py: fed by perturbing_runner.py instead of
-Wine, it must accept what a sound Windows build may produce and reject
-what a faulty one would.
+Wine, it must accept the native results and reject any other, down to one
+ulp.
 
     comparator_selftest.py NATIVE_TOOL CASE
 """
@@ -11,20 +11,19 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FORMULAS = os.path.join(HERE, "formulas.txt")
-MARKED = os.path.join(HERE, "saturation_line_fixture.txt")
-UNMARKED = os.path.join(HERE, "unmarked_fixture.txt")
+SATURATION_LINE = os.path.join(HERE, "saturation_line_fixture.txt")
+GOLDEN = os.path.join(HERE, "..", "golden", "golden.tsv")
 
 # name: (compare mode, runner mode, formula file, expected exit status)
 CASES = {
     "identical_output_passes": ("eval", "same", FORMULAS, 0),
-    "one_ulp_everywhere_passes": ("eval", "ulp", FORMULAS, 0),
+    "identical_golden_passes": ("eval", "same", GOLDEN, 0),
+    "one_ulp_everywhere_fails": ("eval", "ulp", FORMULAS, 1),
+    "one_ulp_against_golden_fails": ("eval", "ulp", GOLDEN, 1),
     "volume_off_by_1e-6_fails": ("eval", "relative:1e-6:Vg", FORMULAS, 1),
-    "tsat_off_by_1e-7_fails": ("eval", "relative:1e-7:Tsat", FORMULAS, 1),
-    "enthalpy_off_by_1e-7_fails": ("eval", "relative:1e-7:HofPS", FORMULAS, 1),
     "closed_form_off_by_1e-11_fails": ("eval", "relative:1e-11:PofTV", FORMULAS, 1),
     "error_instead_of_number_fails": ("eval", "error:Sf", FORMULAS, 1),
-    "other_phase_on_marked_line_passes": ("eval", "other-phase", MARKED, 0),
-    "other_phase_on_unmarked_line_fails": ("eval", "other-phase", UNMARKED, 1),
+    "other_phase_on_saturation_line_fails": ("eval", "other-phase", SATURATION_LINE, 1),
     "functions_identical_passes": ("functions", "same", None, 0),
     "functions_changed_line_fails": ("functions", "line:7", None, 1),
 }

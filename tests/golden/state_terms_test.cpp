@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "model/maths.h"
 #include "model/state_terms.h"
 #include "tests/common/reference_terms.h"
 #include "tests/common/test_support.h"
@@ -67,7 +68,7 @@ int compareAt(double Tr, double delta) {
     for (const IdealPair& v : kIdealVectors) {
         double a[kIdealTerms], b[kIdealTerms];
         v.plain(Tr, a);
-        v.product(tt, std::log(Tr), b);
+        v.product(tt, maths::log(Tr), b);
         for (int j = 0; j < kIdealTerms; ++j) {
             if (!sameBits(a[j], b[j]) && ++differences <= 5)
                 ADD_FAILURE() << v.name << "[" << j << "] at Tr=" << Tr << ": " << a[j] << " vs " << b[j];

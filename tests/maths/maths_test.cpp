@@ -1,0 +1,120 @@
+// The maths library against MPFR, on both fma paths, and the software fma
+// against the instruction.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "model/maths.h"
+#include "tests/maths/hard_cases.h"
+
+namespace {
+
+__attribute__((target("fma"))) double hardwareFma(double x, double y, double z) { return __builtin_fma(x, y, z); }
+
+double libraryResult(const MathsCase& c) {
+    switch (c.function) {
+        case MathsFunction::exp: return maths::exp(c.x);
+        case MathsFunction::log: return maths::log(c.x);
+        case MathsFunction::pow: return maths::pow(c.x, c.y);
+    }
+    return 0;
+}
+
+bool sameResult(double a, double b) { return (std::isnan(a) && std::isnan(b)) || bitsOf(a) == bitsOf(b); }
+
+const char* nameOf(MathsFunction f) {
+    return f == MathsFunction::exp ? "exp" : f == MathsFunction::log ? "log" : "pow";
+}
+
+// Runs the cases on the chosen fma path; the number of differences from MPFR.
+int differencesFromMpfr(const std::vector<MathsCase>& cases, bool softwareFma) {
+    const int before = quorvex_maths_set_software_fma(softwareFma);
+    int differences = 0;
+    for (const MathsCase& c : cases) {
+        const double got = libraryResult(c), want = mpfrResult(c);
+        if (!sameResult(got, want) && ++differences <= 5)
+            ADD_FAILURE() << nameOf(c.function) << "(" << std::hexfloat << c.x << ", " << c.y << ") gives " << got
+                          << ", correctly rounded " << want << (softwareFma ? " (software fma)" : " (fma instruction)");
+    }
+    quorvex_maths_set_software_fma(before);
+    return differences;
+}
+
+std::vector<bool> fmaPaths() {
+    if (quorvex_maths_hardware_fma_available()) return {false, true};
+    return {true};
+}
+
+TEST(Maths, HardCasesAreCorrectlyRoundedOnBothFmaPaths) {
+    useBinary64Range();
+    const std::vector<MathsCase> cases = allHardCases(QUORVEX_LOG_WORST_CASES, 20000, 250);
+    ASSERT_GT(cases.size(), 130000u);  // upstream's log list was read
+    if (!quorvex_maths_hardware_fma_available()) std::printf("no fma instruction here: software path only\n");
+    for (bool software : fmaPaths()) EXPECT_EQ(differencesFromMpfr(cases, software), 0);
+}
+
+TEST(Maths, SoftwareFmaCanBeForcedAndReleased) {
+    const int before = quorvex_maths_set_software_fma(1);
+    EXPECT_FALSE(quorvex_maths_uses_hardware_fma());
+    quorvex_maths_set_software_fma(0);
+    EXPECT_EQ(quorvex_maths_uses_hardware_fma(), quorvex_maths_hardware_fma_available());
+    quorvex_maths_set_software_fma(before);
+}
+
+// Random triples: any bits; products cancelling against z (the hard part of
+// an fma); results in the subnormal range and near overflow.
+TEST(SoftwareFma, GivesTheInstructionsBits) {
+    if (!quorvex_maths_hardware_fma_available()) GTEST_SKIP() << "no fma instruction to compare with";
+    std::mt19937_64 rng(1812);
+    std::uniform_int_distribution<int> exponent(-1100, 1100);
+    std::uniform_real_distribution<double> significand(1, 2);
+    const auto anyDouble = [&] { return doubleOf(rng()); };
+    const auto scaled = [&](int lo, int hi) {
+        const double s = std::ldexp(significand(rng), lo + static_cast<int>(rng() % (hi - lo + 1)));
+        return (rng() & 1) ? s : -s;
+    };
+    int differences = 0;
+    const auto check = [&](double x, double y, double z) {
+        const double soft = quorvex_soft_fma(x, y, z), hard = hardwareFma(x, y, z);
+        if (!sameResult(soft, hard) && ++differences <= 5)
+            ADD_FAILURE() << std::hexfloat << "fma(" << x << ", " << y << ", " << z << "): " << soft << " vs " << hard;
+    };
+    for (int i = 0; i < 1000000; ++i) {
+        check(anyDouble(), anyDouble(), anyDouble());
+        const double x = scaled(-540, 540), y = scaled(-540, 540);
+        const double p = x * y;
+        check(x, y, -p);                                                // the product's rounding error
+        check(x, y, -p * (1 + std::ldexp(significand(rng) - 1, -static_cast<int>(rng() % 60))));
+        check(x, y, std::ldexp(p, static_cast<int>(rng() % 240) - 120));
+        check(scaled(-560, -500), scaled(-560, -480), scaled(-1074, -1000));  // subnormal results
+        check(scaled(500, 520), scaled(500, 512), scaled(1000, 1023));        // near overflow
+        check(scaled(-30, 30), scaled(-30, 30), 0.0);
+    }
+    const double specials[] = {0.0, -0.0, INFINITY, -INFINITY, NAN, 1.0, -1.0, 0x1p-1074, 0x1p1023, 3.0};
+    for (double a : specials)
+        for (double b : specials)
+            for (double c : specials) check(a, b, c);
+    EXPECT_EQ(differences, 0);
+}
+
+// Not in CI (about a minute): 10^6 random arguments per function over the
+// ranges the model uses, against MPFR, on the path this processor takes.
+//   tests/maths/maths_test --gtest_also_run_disabled_tests --gtest_filter='*Random*'
+TEST(Maths, DISABLED_RandomArgumentsOfTheModelsRangesAreCorrectlyRounded) {
+    useBinary64Range();
+    std::mt19937_64 rng(1000000);
+    std::uniform_real_distribution<double> tr(0.3, 3.0), delta(0, 3.6), tau(0, 0.63), gammaDelta(-200, 0),
+        logArgument(1e-12, 1e3), exponents(-60, 60);
+    std::vector<MathsCase> cases;
+    for (int i = 0; i < 1000000; ++i) {
+        cases.push_back({MathsFunction::exp, (i & 1) ? gammaDelta(rng) : exponents(rng), 0});
+        cases.push_back({MathsFunction::log, (i & 1) ? tr(rng) : (i & 2) ? delta(rng) : logArgument(rng), 0});
+        static const double kPowers[] = {1.5, 4.0, 6.5, 0.187};
+        cases.push_back({MathsFunction::pow, (i & 8) ? tau(rng) : tr(rng), kPowers[i % 4]});
+    }
+    for (bool software : fmaPaths()) EXPECT_EQ(differencesFromMpfr(cases, software), 0);
+}
+
+}  // namespace
