@@ -58,6 +58,16 @@ Upstream-Name: quorvex
 Files: *
 Copyright: The Quorvex authors
 License: MIT
+
+Files: third_party/core-math/binary64/*
+Copyright: 2022 INRIA and CERN
+ 2022-2025 Alexei Sibidanov
+ 2022-2025 CERN and Inria
+License: MIT
+Comment: CORE-MATH's correctly rounded exp, log and pow, compiled into the
+ tool, the add-in and the Python module (third_party/core-math/PROVENANCE.md).
+
+License: MIT
  ${QUORVEX_LICENSE_TEXT}
 ")
 install(FILES ${QUORVEX_COPYRIGHT_FILE} DESTINATION share/doc/quorvex)
