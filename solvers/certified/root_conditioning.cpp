@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/fluid_data.h"
+#include "model/maths.h"
 #include "model/state_functions.h"
 #include "model/state_terms.h"
 #include "solvers/certified/isotherm_enclosure.h"
@@ -69,7 +70,7 @@ RootConditioning rootConditioningOf(IsobarProperty property, double T, double P,
     }
     if (!out.certified) return out;
     const double v0 = searchRowOf(T, P, kStateTP).vStart;
-    out.W = (std::fabs(std::log(v0 / vN)) + kSearchStepLog + 2 * out.w) * kHalvings + kMidpointRounding;
+    out.W = (std::fabs(maths::log(v0 / vN)) + kSearchStepLog + 2 * out.w) * kHalvings + kMidpointRounding;
     // |d property / d ln v| by a forward difference from the root's value.
     const double beyond = isobarPropertyOfTV(property, T, vN * (1 + kDifference));
     const double floor = property == IsobarProperty::enthalpy ? kEnthalpySlopeFloor : kEntropySlopeFloor;
