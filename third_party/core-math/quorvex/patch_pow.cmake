@@ -17,9 +17,9 @@
 #     value is the same; the later phases, which use the test's result,
 #     still receive it, and restore the flag as before.  Our callers compute
 #     inside their floating-point scope (worksheet/fp_state.h), which gives
-#     the caller its own exception flags back; the test costs about 40
-#     instructions on the exponents the saturation curve uses (1.5, 4,
-#     6.5, 0.187: their low bits are zero, so its early exit is not taken).
+#     the caller its own exception flags back; the test costs 68 instructions
+#     per call on average on the powers of the saturation curve (1.5, 4,
+#     6.5: their low bits are zero, so its early exit is not taken).
 cmake_minimum_required(VERSION 3.25)
 file(READ ${IN} text)
 
