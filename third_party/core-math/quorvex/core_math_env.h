@@ -7,7 +7,8 @@
      the instruction itself, so nothing is replaced there;
    - __builtin_round and __builtin_roundeven: compilers call the C
      library's round/roundeven for them without SSE4.1; mingw-w64 has no
-     roundeven and computes round on x87.  Ours are exact SSE2 operations;
+     roundeven and computes round on x87.  Ours are exact SSE2 operations
+     (SSE4.1's roundsd in the hardware variant);
    - fegetround, fegetexceptflag, fesetexceptflag, feraiseexcept: the C
      libraries read and write the x87 control and status words for them;
      the arithmetic is done in SSE2, so the rounding mode and the flags
@@ -18,6 +19,9 @@
 #include <fenv.h>
 #include <stdint.h>
 #include <xmmintrin.h>
+#ifdef __SSE4_1__
+#include <smmintrin.h>
+#endif
 
 double quorvex_soft_fma(double x, double y, double z);
 
@@ -25,14 +29,24 @@ double quorvex_soft_fma(double x, double y, double z);
 #define __builtin_fma(x, y, z) quorvex_soft_fma((x), (y), (z))
 #endif
 
-/* Round to an integer, halfway cases to even: adding and subtracting
-   2^52 leaves the integer nearest to |x| (round to nearest, which is the
-   mode the library requires); from 2^52 on every double is an integer. */
+/* Round to an integer, halfway cases to even.  Where SSE4.1 is there (the
+   hardware-fma variant: every processor with the fma instruction has it)
+   this is its roundsd instruction, told to round to nearest even whatever
+   MXCSR says.  Elsewhere: adding and subtracting 2^52 leaves the integer
+   nearest to |x| (round to nearest, which is the mode the library
+   requires); from 2^52 on every double is an integer.  The two agree on
+   every finite x, signed zeros included; NaN and infinities never reach
+   it (CORE-MATH calls it on finite values only). */
 static inline double quorvex_roundeven(double x)
 {
+#ifdef __SSE4_1__
+    const __m128d v = _mm_set_sd(x);
+    return _mm_cvtsd_f64(_mm_round_sd(v, v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+#else
     const double ax = __builtin_fabs(x);
     if (!(ax < 0x1p52)) return x;
     return __builtin_copysign((ax + 0x1p52) - 0x1p52, x);
+#endif
 }
 
 /* Round to an integer, halfway cases away from zero. */
