@@ -26,3 +26,10 @@ inline bool isNotPositive(double x) {
 inline bool isNotAboveAbsoluteZero(double T) {
     return !(T + 459.67 > 0);
 }
+
+// A state given by its temperature and its absolute pressure or specific
+// volume: none at or below absolute zero, nor where the pressure or the
+// volume is not positive.
+inline bool isNoStateAt(double t, double pressureOrVolume) {
+    return isNotAboveAbsoluteZero(t) || isNotPositive(pressureOrVolume);
+}

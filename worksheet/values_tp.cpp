@@ -11,7 +11,7 @@
 double valueOfVofTP(double T, double P, int32_t units) {
     double t = fromUserT(T, units);
     double p = fromUserP(P, units);
-    if (isNotAboveAbsoluteZero(t) || isNotPositive(p)) {
+    if (isNoStateAt(t, p)) {
         return kNoState;
     }
     return toUserValueV(solveV(t, p, kStateTP), units);
@@ -20,7 +20,7 @@ double valueOfVofTP(double T, double P, int32_t units) {
 double valueOfHofTP(double T, double P, int32_t units) {
     double t = fromUserT(T, units);
     double p = fromUserP(P, units);
-    if (isNotAboveAbsoluteZero(t) || isNotPositive(p)) {
+    if (isNoStateAt(t, p)) {
         return kNoState;
     }
     return toUserValueH(calcHofTP(t, p), units);
@@ -29,7 +29,7 @@ double valueOfHofTP(double T, double P, int32_t units) {
 double valueOfSofTP(double T, double P, int32_t units) {
     double t = fromUserT(T, units);
     double p = fromUserP(P, units);
-    if (isNotAboveAbsoluteZero(t) || isNotPositive(p)) {
+    if (isNoStateAt(t, p)) {
         return kNoState;
     }
     double v = solveV(t, p, kStateTP);
@@ -39,7 +39,7 @@ double valueOfSofTP(double T, double P, int32_t units) {
 double valueOfZofTP(double T, double P, int32_t units) {
     double t = fromUserT(T, units);
     double p = fromUserP(P, units);
-    if (isNotAboveAbsoluteZero(t) || isNotPositive(p)) {
+    if (isNoStateAt(t, p)) {
         return kNoState;
     }
     double v = solveV(t, p, kStateTP);

@@ -10,7 +10,7 @@
 double valueOfPofTV(double T, double V, int32_t units) {
     double t = fromUserT(T, units);
     double v = fromUserV(V, units);
-    if (isNotAboveAbsoluteZero(t) || isNotPositive(v)) {
+    if (isNoStateAt(t, v)) {
         return kNoState;
     }
     double Z = calcZofTV(t, v);
@@ -22,7 +22,7 @@ double valueOfPofTV(double T, double V, int32_t units) {
 double valueOfHofTV(double T, double V, int32_t units) {
     double t = fromUserT(T, units);
     double v = fromUserV(V, units);
-    if (isNotAboveAbsoluteZero(t) || isNotPositive(v)) {
+    if (isNoStateAt(t, v)) {
         return kNoState;
     }
     return toUserValueH(calcHofTV(t, v), units);
@@ -31,7 +31,7 @@ double valueOfHofTV(double T, double V, int32_t units) {
 double valueOfSofTV(double T, double V, int32_t units) {
     double t = fromUserT(T, units);
     double v = fromUserV(V, units);
-    if (isNotAboveAbsoluteZero(t) || isNotPositive(v)) {
+    if (isNoStateAt(t, v)) {
         return kNoState;
     }
     return toUserValueS(calcSofTV(t, v), units);
@@ -40,7 +40,7 @@ double valueOfSofTV(double T, double V, int32_t units) {
 double valueOfZofTV(double T, double V, int32_t units) {
     double t = fromUserT(T, units);
     double v = fromUserV(V, units);
-    if (isNotAboveAbsoluteZero(t) || isNotPositive(v)) {
+    if (isNoStateAt(t, v)) {
         return kNoState;
     }
     return calcZofTV(t, v);
