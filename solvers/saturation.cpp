@@ -10,7 +10,8 @@
 
 // ln(P / Pc) = (a0 tau + a1 tau^1.5 + a2 tau^4 + a3 tau^6.5) / (1 - tau),
 // tau = 1 - Tr. Every term is divided by (1 - tau) on its own, and every
-// power, tau^4 included, is the library's general power function.
+// power, tau^4 included, is the correctly rounded power (the bits of the
+// library's general power function, formed together).
 double calcPsat(double T) {
     ensureModel();
     const FluidData& f = g_fluidData;
@@ -18,10 +19,11 @@ double calcPsat(double T) {
     if (T >= f.Tc) return f.Pc;
     const double* a = g_psatCoef;
     double tau = 1 - (T + 459.67) / g_modelState.TcR;
+    const maths::Powers1_5_4_6_5 p = maths::pow1_5_4_6_5(tau);
     double x = a[0] * tau / (1 - tau)
-               + a[1] * maths::pow(tau, 1.5) / (1 - tau)
-               + a[2] * maths::pow(tau, 4.0) / (1 - tau)
-               + a[3] * maths::pow(tau, 6.5) / (1 - tau);
+               + a[1] * p.p1_5 / (1 - tau)
+               + a[2] * p.p4 / (1 - tau)
+               + a[3] * p.p6_5 / (1 - tau);
     return f.Pc * maths::exp(x);
 }
 
