@@ -230,4 +230,28 @@ TEST(Maths, DISABLED_RandomArgumentsOfTheModelsRangesAreCorrectlyRounded) {
     for (bool software : fmaPaths()) EXPECT_EQ(differencesFromMpfr(cases, software), 0);
 }
 
+// Not in CI (about 25 s): 10^6 random tau in [0, 0.63) through
+// quorvex_pow_1_5_4_6_5 against MPFR, both fma paths.
+TEST(Powers1_5_4_6_5, DISABLED_RandomTauAreCorrectlyRounded) {
+    useBinary64Range();
+    std::mt19937_64 rng(63);
+    std::uniform_real_distribution<double> tau(0, 0.63);
+    std::vector<double> bases(1000000);
+    for (double& x : bases) x = tau(rng);
+    for (bool software : fmaPaths()) {
+        const int before = quorvex_maths_set_software_fma(software);
+        int differences = 0, fallbacks = 0;
+        for (double x : bases) {
+            double got[3];
+            fallbacks += quorvex_pow_1_5_4_6_5(x, got) != 0;
+            for (int k = 0; k < 3; ++k)
+                if (!sameResult(got[k], mpfrResult({MathsFunction::pow, x, kPowerExponents[k]})) && ++differences <= 5)
+                    ADD_FAILURE() << std::hexfloat << x << "^" << kPowerExponents[k] << ": " << got[k];
+        }
+        quorvex_maths_set_software_fma(before);
+        std::printf("%s fma: %d of %zu bases left to pow\n", software ? "software" : "hardware", fallbacks, bases.size());
+        EXPECT_EQ(differences, 0);
+    }
+}
+
 }  // namespace
