@@ -1,5 +1,6 @@
 #include "solvers/saturation.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "model/fluid_data.h"
@@ -10,7 +11,8 @@
 
 // ln(P / Pc) = (a0 tau + a1 tau^1.5 + a2 tau^4 + a3 tau^6.5) / (1 - tau),
 // tau = 1 - Tr. Every term is divided by (1 - tau) on its own, and every
-// power, tau^4 included, is the library's general power function.
+// power, tau^4 included, is the correctly rounded power (the bits of the
+// library's general power function, formed together).
 double calcPsat(double T) {
     ensureModel();
     const FluidData& f = g_fluidData;
@@ -18,10 +20,11 @@ double calcPsat(double T) {
     if (T >= f.Tc) return f.Pc;
     const double* a = g_psatCoef;
     double tau = 1 - (T + 459.67) / g_modelState.TcR;
+    const maths::Powers1_5_4_6_5 p = maths::pow1_5_4_6_5(tau);
     double x = a[0] * tau / (1 - tau)
-               + a[1] * maths::pow(tau, 1.5) / (1 - tau)
-               + a[2] * maths::pow(tau, 4.0) / (1 - tau)
-               + a[3] * maths::pow(tau, 6.5) / (1 - tau);
+               + a[1] * p.p1_5 / (1 - tau)
+               + a[2] * p.p4 / (1 - tau)
+               + a[3] * p.p6_5 / (1 - tau);
     return f.Pc * maths::exp(x);
 }
 
@@ -61,13 +64,32 @@ double calcTsat(double P) {
     return mid;
 }
 
+namespace {
+
+// k of estVf, a constant of the fluid (positive: vft < vc), formed on the
+// first call after the model is initialised. Threads that find it unset
+// all form the same value, so the race between them is harmless.
+std::atomic<double> g_estVfK{0};
+
+double estVfK() {
+    double k = g_estVfK.load(std::memory_order_relaxed);
+    if (k == 0) {
+        const FluidData& f = g_fluidData;
+        k = (1 - f.vft / f.vc) / maths::pow(1 - (f.Tt + 459.67) / g_modelState.TcR, 0.187);
+        g_estVfK.store(k, std::memory_order_relaxed);
+    }
+    return k;
+}
+
+}  // namespace
+
 // vc (1 - k tau^0.187), with k chosen so that the estimate is vft at Tt.
 double estVf(double T) {
     ensureModel();
     const FluidData& f = g_fluidData;
     if (T <= f.Tt) return f.vft;
     if (T >= f.Tc) return f.vc;
-    double k = (1 - f.vft / f.vc) / maths::pow(1 - (f.Tt + 459.67) / g_modelState.TcR, 0.187);
+    const double k = estVfK();
     double tau = 1 - (T + 459.67) / g_modelState.TcR;
     return f.vc * (1 - k * maths::pow(tau, 0.187));
 }

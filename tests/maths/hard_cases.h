@@ -47,6 +47,26 @@ inline std::vector<MathsCase> exactPowCases() {
     return cases;
 }
 
+// Bases whose x^1.5, x^4 or x^6.5 is exactly halfway between two doubles
+// (an odd 54-bit integer times a power of two): x = k^2 4^j, k^3 of 54
+// bits; x = m 2^j, m^4 of 54 bits; x = 17^2 4^j (17^13 has 54 bits). And
+// exact results: x = m 2^j with m^4 of fewer bits, 13^2 4^j to the 6.5.
+inline std::vector<MathsCase> powerMidpointCases() {
+    std::vector<MathsCase> cases;
+    std::mt19937_64 rng(1546);
+    for (int i = 0; i < 300; ++i) {
+        const int j = -static_cast<int>(rng() % 12);
+        const double k = 208065 + 2 * static_cast<double>(rng() % 27039);  // odd, k^3 in [2^53, 2^54)
+        cases.push_back({MathsFunction::pow, std::ldexp(k * k, 2 * j - 38), 1.5});
+        const double m = 9743 + 2 * static_cast<double>(rng() % 922);  // odd, m^4 in [2^53, 2^54)
+        cases.push_back({MathsFunction::pow, std::ldexp(m, j - 14), 4.0});
+        cases.push_back({MathsFunction::pow, std::ldexp(static_cast<double>((rng() % 4096) | 1), j - 12), 4.0});
+        cases.push_back({MathsFunction::pow, std::ldexp(289.0, 2 * j - 10), 6.5});
+        cases.push_back({MathsFunction::pow, std::ldexp(169.0, 2 * j - 8), 6.5});
+    }
+    return cases;
+}
+
 inline MathsCase candidateCase(std::mt19937_64& rng, int region) {
     std::uniform_real_distribution<double> unit(0, 1);
     const auto logUniform = [&](double lo, double hi) {
@@ -108,7 +128,7 @@ inline std::vector<MathsCase> specialCases() {
 
 inline std::vector<MathsCase> allHardCases(const std::string& logWorstCases, int draws, int keep) {
     std::vector<MathsCase> cases = upstreamLogCases(logWorstCases);
-    for (const auto& part : {exactPowCases(), nearHardCases(draws, keep), specialCases()})
+    for (const auto& part : {exactPowCases(), powerMidpointCases(), nearHardCases(draws, keep), specialCases()})
         cases.insert(cases.end(), part.begin(), part.end());
     return cases;
 }

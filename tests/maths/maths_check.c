@@ -1,5 +1,6 @@
 /* The maths library of a Windows build against results read from standard
-   input (maths_cases: "exp|log|pow X Y RESULT", bits in hex), on the fma
+   input (maths_cases: "exp|log|pow X Y RESULT", bits in hex; powers 1.5, 4
+   and 6.5 through quorvex_pow_1_5_4_6_5 as well), on the fma
    path this run takes (QUORVEX_SOFTWARE_FMA=1 forces the software one),
    and, where the processor has the instruction, the software fma against
    it on random triples.  Prints a summary; exits 1 on any difference. */
@@ -68,6 +69,14 @@ int main(void)
         ++cases;
         if (!same(got, want) && ++differences <= 10)
             printf("%s(%a, %a): %a, correctly rounded %a\n", name, x, y, got, want);
+        if (strcmp(name, "pow") == 0 && (y == 1.5 || y == 4.0 || y == 6.5)) {
+            double powers[3];
+            quorvex_pow_1_5_4_6_5(x, powers);
+            got = powers[y == 1.5 ? 0 : y == 4.0 ? 1 : 2];
+            ++cases;
+            if (!same(got, want) && ++differences <= 10)
+                printf("pow_1_5_4_6_5(%a) to the %g: %a, correctly rounded %a\n", x, y, got, want);
+        }
     }
     printf("fma path: %s\n", quorvex_maths_uses_hardware_fma() ? "hardware" : "software");
     printf("%ld cases, %ld differ from the correctly rounded results\n", cases, differences);

@@ -19,6 +19,10 @@ double quorvex_cr_pow_fma(double x, double y);
 double quorvex_cr_exp_soft(double x);
 double quorvex_cr_log_soft(double x);
 double quorvex_cr_pow_soft(double x, double y);
+int quorvex_pow_1_5_4_6_5_fma(double x, double result[3]);
+int quorvex_pow_1_5_4_6_5_soft(double x, double result[3]);
+void quorvex_pow_1_5_4_6_5_parts_fma(double x, double hi[3], double lo[3]);
+void quorvex_pow_1_5_4_6_5_parts_soft(double x, double hi[3], double lo[3]);
 
 enum { kUndecided = 0, kHardware = 1, kSoftware = 2 };
 static int g_variant = kUndecided;
@@ -69,4 +73,17 @@ double quorvex_log(double x) { return variant() == kHardware ? quorvex_cr_log_fm
 double quorvex_pow(double x, double y)
 {
     return variant() == kHardware ? quorvex_cr_pow_fma(x, y) : quorvex_cr_pow_soft(x, y);
+}
+
+int quorvex_pow_1_5_4_6_5(double x, double result[3])
+{
+    return variant() == kHardware ? quorvex_pow_1_5_4_6_5_fma(x, result) : quorvex_pow_1_5_4_6_5_soft(x, result);
+}
+
+void quorvex_pow_1_5_4_6_5_parts(double x, double hi[3], double lo[3])
+{
+    if (variant() == kHardware)
+        quorvex_pow_1_5_4_6_5_parts_fma(x, hi, lo);
+    else
+        quorvex_pow_1_5_4_6_5_parts_soft(x, hi, lo);
 }

@@ -11,6 +11,15 @@ double quorvex_exp(double x);
 double quorvex_log(double x);
 double quorvex_pow(double x, double y);
 
+/* result[0..2] = x^1.5, x^4, x^6.5, each the bits of quorvex_pow(x, y)
+   (pow_1_5_4_6_5.c).  Returns which of them (bit k for result[k]) the
+   rounding test left to quorvex_pow: for tests; callers ignore it. */
+int quorvex_pow_1_5_4_6_5(double x, double result[3]);
+
+/* For tests: the double-doubles hi[k] + lo[k] the rounding test of
+   quorvex_pow_1_5_4_6_5 examines, for x in [2^-60, 2^60]. */
+void quorvex_pow_1_5_4_6_5_parts(double x, double hi[3], double lo[3]);
+
 /* Whether this processor (and its operating system) offers the fma
    instruction, and whether the functions use it. */
 int quorvex_maths_hardware_fma_available(void);
