@@ -131,11 +131,29 @@ double secondDerivativeBound(const Form& f, double db) {
     return m * (1 + 1e-12);
 }
 
-// The lower end of the point range at delta.
+// The lower end of the point range at delta: lo of rangeOf(f, delta,
+// delta), by the same operations in the same order, without its upper end.
 double lowerAt(const Form& f, double delta) {
-    double lo, hi;
-    rangeOf(f, delta, delta, lo, hi);
-    return lo;
+    double plo = 1.0, m1 = 0, p = 1;
+    for (int j = 1; j <= 8; ++j) {
+        p = p * delta;
+        plo = plo + f.B[j] * p;
+        m1 = m1 + f.Babs[j] * p;
+    }
+    const double d2 = delta * delta;
+    double posA = 0, negB = 0, m2 = 0, q = 1;
+    for (int m = 1; m <= f.topH; ++m) {
+        q = q * d2;
+        const double c = f.H[m];
+        if (c >= 0)
+            posA = posA + c * q;
+        else
+            negB = negB - c * q;
+        m2 = m2 + f.Habs[m] * q;
+    }
+    const double E = densityFactor(delta);
+    const double e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
+    return (plo + (E * posA - E * negB)) - e;
 }
 
 // F > threshold (at least kSignMargin) on [da, db] (section 3): the line
@@ -301,7 +319,7 @@ double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool roo
     int failures = 0;
     double shrink = 1;  // the predicted length: halved after a failure, doubled after a success
     for (int budget = kReachTries; budget > 0 && x != far && failures < kReachFailures; --budget) {
-        // The piece whose interpolation loss M2 h^2 / 8 + e is half of
+        // The piece whose interpolation loss M2 h^2 / 8 + e is 0.85 of
         // the margin loX - threshold, were the far end's bound as x's.
         if (!(x <= top && x >= kTopReuse * top)) {
             // Downwards x is the piece's upper end; upwards a little ahead of it.
@@ -309,7 +327,7 @@ double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool roo
             M2 = secondDerivativeBound(f, top);
             e = errorBound(f, top);
         }
-        const double spare = 0.5 * (loX - threshold) - e;
+        const double spare = 0.85 * (loX - threshold) - e;
         if (!(spare > 0) || !(M2 > 0)) break;
         double y = x + direction * shrink * std::sqrt(8 * spare / M2);
         if ((direction > 0 && !(y < far)) || (direction < 0 && !(y > far))) y = far;
