@@ -1,8 +1,11 @@
 // Running one benchmark over a set of states: one iteration calls the
 // function once for every state of the set, in order. Reports
 //   ns_per_call: mean time of one call (seconds in JSON, ns on the console),
-//   median_ns:   the median over the states of one call's time, measured once
-//                per state after the timed loop.
+//                what a recalculation of the set costs per cell;
+//   median_ns:   the median over the states of one call's time,
+//   max_ns:      the slowest state's time,
+// where a state's time is the fastest of three calls after the timed loop
+// (load from other processes only adds time).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -24,11 +27,17 @@ void runOverStates(benchmark::State& state, const std::vector<BenchState>& state
     std::vector<double> each;
     each.reserve(states.size());
     for (const BenchState& s : states) {
-        auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(call(s));
-        auto t1 = std::chrono::steady_clock::now();
-        each.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+        double fastest = 0;
+        for (int k = 0; k < 3; ++k) {
+            auto t0 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(call(s));
+            auto t1 = std::chrono::steady_clock::now();
+            const double ns = std::chrono::duration<double, std::nano>(t1 - t0).count();
+            fastest = k == 0 ? ns : std::min(fastest, ns);
+        }
+        each.push_back(fastest);
     }
+    state.counters["max_ns"] = *std::max_element(each.begin(), each.end());
     std::nth_element(each.begin(), each.begin() + each.size() / 2, each.end());
     state.counters["median_ns"] = each[each.size() / 2];
 }

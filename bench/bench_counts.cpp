@@ -2,17 +2,25 @@
 // same state sets as the timing benchmarks, from the counting build of the
 // core. One line per function, tab-separated:
 //   name  pressures  slopes  plain_vectors  t  t'  t''  tTr  pressures_by_bounds  slopes_by_bounds
-//   pressures_by_enclosures  slopes_by_enclosures
+//   pressures_by_enclosures  slopes_by_enclosures  exact_steps
+//   [temperature_midpoints  midpoints_decided  of_which_by_own_root
+//    temperature_enclosures  of_which_usable]
 // pressures and slopes are the comparisons the solvers make; plain_vectors
 // is what the plain evaluation of all of them would compute; t .. tTr are
 // the residual vectors this build actually computed; the last two count the
 // comparisons that the certified bounds settled without vectors, the last
 // two those taken from a certified run of steps (solvers/certified), which
 // needs neither vectors nor a bound at the step. The steps executed exactly
-// are pressures + slopes less all four.
+// (exact_steps) are pressures + slopes less all four. Where the core decides
+// temperature midpoints (TofPH, TofPS, HofPS): the midpoints, those decided
+// without a volume solve, and the enclosures of the crossing tried and
+// usable. Each Newton iteration on the volume forms one t'' vector, as do
+// each exact slope step and each check of a Newton start: t'' less the exact
+// slope steps is an upper bound of the Newton iterations.
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_sheet.h"
@@ -47,14 +55,17 @@ void report(const char* name, size_t calls, const std::function<void()>& run) {
     run();
     const EvaluationCounts& c = g_evaluationCounts;
     double n = static_cast<double>(calls);
-    std::printf("%s\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f", name,
+    std::printf("%s\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f", name,
                 c.pressures / n, c.slopes / n, c.plainVectors / n, c.residualTerms / n,
                 c.residualTermsDDelta / n, c.residualTermsDDelta2 / n, c.residualTermsDTr / n,
                 c.pressuresByBounds / n, c.slopesByBounds / n, byEnclosures(c, false) / n,
-                byEnclosures(c, true) / n);
+                byEnclosures(c, true) / n,
+                (static_cast<double>(c.pressures + c.slopes - c.pressuresByBounds - c.slopesByBounds) -
+                 byEnclosures(c, false) - byEnclosures(c, true)) / n);
 #ifdef QUORVEX_BENCH_MIDPOINTS
     const TemperatureBisectionCounts& t = g_temperatureBisectionCounts;
-    std::printf("\t%.1f\t%.1f\t%.1f", t.midpoints / n, t.midpointsDecided / n, t.midpointsByRoot / n);
+    std::printf("\t%.1f\t%.1f\t%.1f\t%.2f\t%.2f", t.midpoints / n, t.midpointsDecided / n, t.midpointsByRoot / n,
+                t.enclosures / n, t.enclosuresUsable / n);
 #endif
     std::printf("\n");
 }
@@ -85,9 +96,10 @@ void solve(const char* branch, int mode, const std::vector<BenchState>& states) 
 int main() {
     Psat(77, 0);  // initialise the model before counting
     std::printf("name\tpressures\tslopes\tplain_vectors\tt\tt'\tt''\ttTr\tpressures_by_bounds\tslopes_by_bounds\t"
-                "pressures_by_enclosures\tslopes_by_enclosures");
+                "pressures_by_enclosures\tslopes_by_enclosures\texact_steps");
 #ifdef QUORVEX_BENCH_MIDPOINTS
-    std::printf("\ttemperature_midpoints\tmidpoints_decided\tof_which_by_own_root");
+    std::printf("\ttemperature_midpoints\tmidpoints_decided\tof_which_by_own_root\ttemperature_enclosures\t"
+                "of_which_usable");
 #endif
     std::printf("\n");
     two("PofTV", PofTV, temperatureVolumeStates());
@@ -109,6 +121,20 @@ int main() {
     two("TofPH", TofPH, pressureEnthalpyStates());
     two("TofPS", TofPS, pressureEntropyStates());
     two("HofPS", HofPS, pressureEntropyStates());
+    for (const auto& [name, fn] : {std::pair<const char*, Fn2>{"VofTP", VofTP}, {"HofTP", HofTP},
+                                   {"SofTP", SofTP}, {"ZofTP", ZofTP}}) {
+        const std::string n = name;
+        two((n + "/liquid").c_str(), fn, liquidStates());
+        two((n + "/vapour").c_str(), fn, vapourStates());
+        two((n + "/supercritical").c_str(), fn, supercriticalTemperaturePressure());
+        two((n + "/near_critical").c_str(), fn, nearCriticalTemperaturePressure());
+    }
+    two("TofPH/supercritical", TofPH, supercriticalPressureEnthalpy());
+    two("TofPS/supercritical", TofPS, supercriticalPressureEntropy());
+    two("HofPS/supercritical", HofPS, supercriticalPressureEntropy());
+    two("TofPH/near_critical", TofPH, nearCriticalPressureEnthalpy());
+    two("TofPS/near_critical", TofPS, nearCriticalPressureEntropy());
+    two("HofPS/near_critical", HofPS, nearCriticalPressureEntropy());
     two("TofPH/single_phase", TofPH, singlePhasePressureEnthalpy());
     two("TofPS/single_phase", TofPS, singlePhasePressureEntropy());
     two("HofPS/single_phase", HofPS, singlePhasePressureEntropy());
@@ -122,5 +148,7 @@ int main() {
     solve("supercritical", kStateTP, supercriticalStates());
     static const std::vector<SheetCell> sheet = propertySheet();
     report("sheet/10000_cells", sheet.size(), [&] { recalculate(sheet); });
+    static const std::vector<SheetCell> supercritical = supercriticalSheet();
+    report("sheet/supercritical_10000_cells", supercritical.size(), [&] { recalculate(supercritical); });
     return 0;
 }

@@ -1,6 +1,7 @@
 // The nineteen worksheet functions, called through their exported entries
 // as Excel calls them, with unit code 0.
 #include <string>
+#include <utility>
 
 #include "bench_common.h"
 #include "worksheet/functions.h"
@@ -44,6 +45,23 @@ void registerFunctionBenchmarks() {
     add2("TofPH", TofPH, pressureEnthalpyStates);
     add2("TofPS", TofPS, pressureEntropyStates);
     add2("HofPS", HofPS, pressureEntropyStates);
+    // The functions of (T, P) per class of states, and the inverse
+    // functions at the same states above and near the critical point.
+    const std::pair<const char*, Fn2> byTemperatureAndPressure[] = {
+        {"VofTP", VofTP}, {"HofTP", HofTP}, {"SofTP", SofTP}, {"ZofTP", ZofTP}};
+    for (const auto& [name, fn] : byTemperatureAndPressure) {
+        const std::string n = name;
+        add2((n + "/liquid").c_str(), fn, liquidStates);
+        add2((n + "/vapour").c_str(), fn, vapourStates);
+        add2((n + "/supercritical").c_str(), fn, supercriticalTemperaturePressure);
+        add2((n + "/near_critical").c_str(), fn, nearCriticalTemperaturePressure);
+    }
+    add2("TofPH/supercritical", TofPH, supercriticalPressureEnthalpy);
+    add2("TofPS/supercritical", TofPS, supercriticalPressureEntropy);
+    add2("HofPS/supercritical", HofPS, supercriticalPressureEntropy);
+    add2("TofPH/near_critical", TofPH, nearCriticalPressureEnthalpy);
+    add2("TofPS/near_critical", TofPS, nearCriticalPressureEntropy);
+    add2("HofPS/near_critical", HofPS, nearCriticalPressureEntropy);
     add2("TofPH/single_phase", TofPH, singlePhasePressureEnthalpy);
     add2("TofPS/single_phase", TofPS, singlePhasePressureEntropy);
     add2("HofPS/single_phase", HofPS, singlePhasePressureEntropy);

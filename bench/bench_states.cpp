@@ -148,23 +148,23 @@ const EngineeringStates& engineeringStates() {
     return set;
 }
 
+// (P, H) or (P, S) of every (T, P) state of a set, H or S from the worksheet.
+template <XLOPER* (*property)(double, double, int32_t)>
+std::vector<BenchState> pressurePropertyOf(const std::vector<BenchState>& tp) {
+    std::vector<BenchState> out;
+    for (const BenchState& st : tp) out.push_back({st.b, property(st.a, st.b, 0)->val.num});
+    return out;
+}
+
 }  // namespace
 
 const std::vector<BenchState>& singlePhasePressureEnthalpy() {
-    static const std::vector<BenchState> set = [] {
-        std::vector<BenchState> out;
-        for (const BenchState& st : engineeringStates().singlePhase) out.push_back({st.b, HofTP(st.a, st.b, 0)->val.num});
-        return out;
-    }();
+    static const std::vector<BenchState> set = pressurePropertyOf<HofTP>(engineeringStates().singlePhase);
     return set;
 }
 
 const std::vector<BenchState>& singlePhasePressureEntropy() {
-    static const std::vector<BenchState> set = [] {
-        std::vector<BenchState> out;
-        for (const BenchState& st : engineeringStates().singlePhase) out.push_back({st.b, SofTP(st.a, st.b, 0)->val.num});
-        return out;
-    }();
+    static const std::vector<BenchState> set = pressurePropertyOf<SofTP>(engineeringStates().singlePhase);
     return set;
 }
 
@@ -193,5 +193,45 @@ const std::vector<BenchState>& twoPhasePressureEntropy() {
         }
         return out;
     }();
+    return set;
+}
+
+const std::vector<BenchState>& supercriticalTemperaturePressure() {
+    static const std::vector<BenchState> set = makeSet(11, [](Sequence& s, BenchState& st) {
+        const ModelState& m = model();
+        const double Tc = g_fluidData.Tc, Pc = g_fluidData.Pc;
+        st = {s.uniform(Tc, 1.3 * m.TcR - 459.67), s.logUniform(Pc, 3 * Pc)};
+        return st.a > Tc && st.b > Pc;
+    });
+    return set;
+}
+
+const std::vector<BenchState>& nearCriticalTemperaturePressure() {
+    static const std::vector<BenchState> set = makeSet(12, [](Sequence& s, BenchState& st) {
+        const ModelState& m = model();
+        const double Pc = g_fluidData.Pc;
+        st = {s.uniform(0.95 * m.TcR, 1.05 * m.TcR) - 459.67, s.uniform(0.8 * Pc, 1.2 * Pc)};
+        return true;
+    });
+    return set;
+}
+
+const std::vector<BenchState>& supercriticalPressureEnthalpy() {
+    static const std::vector<BenchState> set = pressurePropertyOf<HofTP>(supercriticalTemperaturePressure());
+    return set;
+}
+
+const std::vector<BenchState>& supercriticalPressureEntropy() {
+    static const std::vector<BenchState> set = pressurePropertyOf<SofTP>(supercriticalTemperaturePressure());
+    return set;
+}
+
+const std::vector<BenchState>& nearCriticalPressureEnthalpy() {
+    static const std::vector<BenchState> set = pressurePropertyOf<HofTP>(nearCriticalTemperaturePressure());
+    return set;
+}
+
+const std::vector<BenchState>& nearCriticalPressureEntropy() {
+    static const std::vector<BenchState> set = pressurePropertyOf<SofTP>(nearCriticalTemperaturePressure());
     return set;
 }

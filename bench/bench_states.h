@@ -31,6 +31,15 @@ const std::vector<BenchState>& liquidStates();
 const std::vector<BenchState>& vapourStates();
 const std::vector<BenchState>& supercriticalStates();
 
+// Classes of (T, P) states for the functions of temperature and pressure,
+// and through them for the inverse functions:
+//  - above the critical point: T from Tc to 1.3 Tc (absolute), P
+//    log-uniform from Pc to 3 Pc, where cycles of this fluid run;
+//  - near it: T from 0.95 to 1.05 Tc (absolute), P from 0.8 to 1.2 Pc,
+//    on either side of the saturation line and of the critical isotherm.
+const std::vector<BenchState>& supercriticalTemperaturePressure();
+const std::vector<BenchState>& nearCriticalTemperaturePressure();
+
 // The inverse functions on states of the kind engineers tabulate: 100
 // single-phase states (T from 250 to 500 K, P log-uniform from 0.01 to 5 MPa,
 // none within 0.5 K of saturation) and 30 two-phase states (P from 0.01 to
@@ -41,3 +50,10 @@ const std::vector<BenchState>& singlePhasePressureEnthalpy();
 const std::vector<BenchState>& singlePhasePressureEntropy();
 const std::vector<BenchState>& twoPhasePressureEnthalpy();
 const std::vector<BenchState>& twoPhasePressureEntropy();
+
+// The inverse functions at the states of the two classes above, as (P, H)
+// and (P, S), each H or S formed by HofTP or SofTP.
+const std::vector<BenchState>& supercriticalPressureEnthalpy();
+const std::vector<BenchState>& supercriticalPressureEntropy();
+const std::vector<BenchState>& nearCriticalPressureEnthalpy();
+const std::vector<BenchState>& nearCriticalPressureEntropy();

@@ -67,11 +67,48 @@ QV_UNFOLD double trPower(const TemperatureTerms& tt) {
 // Element i of vector V of a polynomial term, from its PolynomialElement:
 // sqrt(Tr) and 0.5 / sqrt(Tr) for the half powers; otherwise the factor
 // times Tr (for Tr^1) times powi(delta, deltaPower), negated for a negative
-// factor, divided by the divisor, then by Tr once for each negative power.
+// factor (numeratorOf), divided by the divisor, then by Tr once for each
+// negative power (the element's divisions, divisionsOf).
+template <ResidualVector V, int i>
+QV_UNFOLD double numeratorOf(const TemperatureTerms& tt, const double* p) {
+    constexpr PolynomialElement e = polynomialElement(V, kPolynomialTerm[i]);
+    constexpr int c = e.factor < 0 ? -e.factor : e.factor;
+    static_assert(e.trHalves == 2 || e.trHalves == 0 || e.trHalves <= -2, "unsupported power of Tr");
+    double x;
+    if constexpr (e.trHalves == 2) {
+        if constexpr (c == 1) {
+            x = tt.Tr;
+        } else {
+            x = c * tt.Tr;
+        }
+        if constexpr (e.deltaPower > 0) x = x * p[e.deltaPower];
+    } else if constexpr (e.deltaPower == 0) {
+        x = c;
+    } else if constexpr (c == 1) {
+        x = p[e.deltaPower];
+    } else {
+        x = c * p[e.deltaPower];
+    }
+    if constexpr (e.factor < 0) x = -x;
+    return x;
+}
+
+// The divisions that finish an element: by an integer divisor (1: none),
+// then by Tr trDivisions times, each continuing the quotient before.
+struct Divisions {
+    int divisor;
+    int trDivisions;
+};
+
+constexpr bool isHalfPower(const PolynomialElement& e) { return e.trHalves == 1 || e.trHalves == -1; }
+
+constexpr Divisions divisionsOf(const PolynomialElement& e) {
+    return {e.divisor, e.trHalves < 0 ? -e.trHalves / 2 : 0};
+}
+
 template <ResidualVector V, int i>
 QV_UNFOLD double polynomialElementOf(const TemperatureTerms& tt, const double* p) {
     constexpr PolynomialElement e = polynomialElement(V, kPolynomialTerm[i]);
-    constexpr int c = e.factor < 0 ? -e.factor : e.factor;
     if constexpr (e.factor == 0) {
         return 0;
     } else if constexpr (e.trHalves == 1) {
@@ -79,39 +116,158 @@ QV_UNFOLD double polynomialElementOf(const TemperatureTerms& tt, const double* p
     } else if constexpr (e.trHalves == -1) {
         return 0.5 / tt.sqrtTr;
     } else {
-        static_assert(e.trHalves == 2 || e.trHalves == 0 || e.trHalves <= -2, "unsupported power of Tr");
-        double x;
-        if constexpr (e.trHalves == 2) {
-            if constexpr (c == 1) {
-                x = tt.Tr;
-            } else {
-                x = c * tt.Tr;
-            }
-            if constexpr (e.deltaPower > 0) x = x * p[e.deltaPower];
-        } else if constexpr (e.deltaPower == 0) {
-            x = c;
-        } else if constexpr (c == 1) {
-            x = p[e.deltaPower];
-        } else {
-            x = c * p[e.deltaPower];
-        }
-        if constexpr (e.factor < 0) x = -x;
-        if constexpr (e.divisor != 1) x = x / e.divisor;
-        return dividedByTr<-e.trHalves / 2>(x, tt.Tr);
+        double x = numeratorOf<V, i>(tt, p);
+        constexpr Divisions q = divisionsOf(e);
+        if constexpr (q.divisor != 1) x = x / q.divisor;
+        return dividedByTr<q.trDivisions>(x, tt.Tr);
     }
 }
 
+// The elements of a vector that end in divisions, and their divisions: the
+// polynomial elements formed per state (not read from the temperature's
+// table, not 0, not a half power), and for t and tTr the exponential
+// elements, sigma E / Tr^q and -q sigma E / Tr^(q+1). Their divisions are
+// independent of one another; the divider takes two at once (one packed
+// division of two doubles, each lane rounded as the scalar division), so
+// they are formed in pairs: the longest chains first, those with an integer
+// divisor before those without, a lane with nothing left dividing by 1.0
+// (exact). Elements with the same numerator and divisor differ only in how
+// often they divide by Tr: the one with the fewest divisions is formed
+// first, and the others continue from its quotient (x / Tr / Tr is
+// (x / Tr) / Tr) in a second round. Each element's own divisions, their
+// operands and their order are those of its scalar form.
+struct DividedElement {
+    int index;  // into the vector
+    int from;   // the element whose quotient this one continues, or -1: its own numerator
+    Divisions divisions;
+};
+
+struct DividedElements {
+    int count;
+    DividedElement element[kResidualTerms];
+};
+
+// What fixes an element's numerator: equal keys, equal numerators.
+struct NumeratorKey {
+    int factor, deltaPower, trTimes, series, trPower;
+    constexpr bool operator==(const NumeratorKey&) const = default;
+};
+
+constexpr DividedElements dividedElementsOf(ResidualVector v) {
+    DividedElements all{};
+    NumeratorKey keys[kResidualTerms] = {};
+    for (int i = 0; i < kPolynomialTerms; ++i) {
+        const PolynomialElement e = polynomialElement(v, kPolynomialTerm[i]);
+        if (isTrOnlyElement(v, i) || e.factor == 0 || isHalfPower(e)) continue;
+        const Divisions q = divisionsOf(e);
+        if (q.divisor == 1 && q.trDivisions == 0) continue;
+        keys[all.count] = {e.factor, e.deltaPower, e.trHalves == 2 ? 1 : 0, -1, 0};
+        all.element[all.count++] = {i, -1, q};
+    }
+    if (v == ResidualVector::value || v == ResidualVector::dTr) {
+        for (int e = 0; e < kExponentialTerms; ++e) {
+            const ExponentialTerm x = kExponentialTerm[e];
+            // t: sigma E, one numerator per series; tTr: -q sigma E, per (series, q).
+            keys[all.count] = {0, 0, 0, x.series, v == ResidualVector::dTr ? x.trPower : 0};
+            all.element[all.count++] = {kPolynomialTerms + e, -1, {1, x.trPower + (v == ResidualVector::dTr ? 1 : 0)}};
+        }
+    }
+    // The first of the fewest divisions by Tr among equal numerators and
+    // divisors is the base; the others continue from it.
+    for (int a = 0; a < all.count; ++a) {
+        int base = a;
+        for (int b = 0; b < all.count; ++b) {
+            const DividedElement& x = all.element[b];
+            const DividedElement& y = all.element[base];
+            if (keys[b] == keys[a] && x.divisions.divisor == all.element[a].divisions.divisor &&
+                x.divisions.trDivisions < y.divisions.trDivisions)
+                base = b;
+        }
+        if (base != a) {
+            const DividedElement& y = all.element[base];
+            all.element[a].from = y.index;
+            all.element[a].divisions = {1, all.element[a].divisions.trDivisions - y.divisions.trDivisions};
+        }
+    }
+    // Bases first, then the continuations; within each, more divisions by
+    // Tr first, then an integer divisor (a stable insertion sort).
+    auto key = [](const DividedElement& d) {
+        return (d.from < 0 ? 1000 : 0) + 2 * d.divisions.trDivisions + (d.divisions.divisor != 1);
+    };
+    for (int a = 1; a < all.count; ++a) {
+        const DividedElement x = all.element[a];
+        int b = a;
+        for (; b > 0 && key(all.element[b - 1]) < key(x); --b) all.element[b] = all.element[b - 1];
+        all.element[b] = x;
+    }
+    return all;
+}
+
+template <ResidualVector V>
+inline constexpr DividedElements kDividedElements = dividedElementsOf(V);
+
+// The bases (continuations: false) or the continuations of kDividedElements<V>.
+template <ResidualVector V, bool continuations>
+constexpr DividedElements roundOf() {
+    DividedElements r{};
+    for (int k = 0; k < kDividedElements<V>.count; ++k)
+        if ((kDividedElements<V>.element[k].from >= 0) == continuations)
+            r.element[r.count++] = kDividedElements<V>.element[k];
+    return r;
+}
+
+using DoublePair = double __attribute__((vector_size(16)));
+
+// The divisions of one round, two elements at a time, on the values in out.
+template <ResidualVector V, bool continuations>
+QV_UNFOLD void divideRound(double* __restrict out, double Tr) {
+    constexpr DividedElements s = roundOf<V, continuations>();
+    forEach<(s.count + 1) / 2>([&](auto k) {
+        constexpr DividedElement a = s.element[2 * k];
+        constexpr bool paired = 2 * k + 1 < s.count;
+        constexpr DividedElement b = paired ? s.element[2 * k + 1] : DividedElement{a.index, -1, {1, 0}};
+        DoublePair x = {out[a.index], paired ? out[b.index] : 1.0};
+        if constexpr (a.divisions.divisor != 1 || b.divisions.divisor != 1)
+            x = x / DoublePair{static_cast<double>(a.divisions.divisor), static_cast<double>(b.divisions.divisor)};
+        constexpr int qa = a.divisions.trDivisions, qb = b.divisions.trDivisions;
+        forEach<(qa > qb ? qa : qb)>([&](auto j) { x = x / DoublePair{j < qa ? Tr : 1.0, j < qb ? Tr : 1.0}; });
+        out[a.index] = x[0];
+        if constexpr (paired) out[b.index] = x[1];
+    });
+}
+
+// Finishes the elements of kDividedElements<V>, whose numerators are in out.
+template <ResidualVector V>
+QV_UNFOLD void divideInPairs(double* __restrict out, double Tr) {
+    divideRound<V, false>(out, Tr);
+    constexpr DividedElements c = roundOf<V, true>();
+    forEach<c.count>([&](auto k) { out[c.element[k].index] = out[c.element[k].from]; });
+    divideRound<V, true>(out, Tr);
+}
+
+template <ResidualVector V, int i>
+constexpr bool isDividedElement() {
+    constexpr DividedElements s = kDividedElements<V>;
+    for (int k = 0; k < s.count; ++k)
+        if (s.element[k].index == i) return true;
+    return false;
+}
+
 // The element as the vector functions read it: the values of Tr alone from
-// the temperature's table.
+// the temperature's table; a divided element's numerator, its divisions to
+// follow (divideInPairs).
 template <ResidualVector V, int i>
 QV_UNFOLD double polynomialElementAt(const TemperatureTerms& tt, const double* p) {
     if constexpr (isTrOnlyElement(V, i)) {
         return tt.trOnly[trOnlySlot(V, i)];
+    } else if constexpr (isDividedElement<V, i>()) {
+        return numeratorOf<V, i>(tt, p);
     } else {
         return polynomialElementOf<V, i>(tt, p);
     }
 }
 
+// The polynomial elements of V, those ending in divisions as numerators.
 template <ResidualVector V>
 QV_UNFOLD void polynomialElements(const TemperatureTerms& tt, const double* p, double* __restrict out) {
     forEach<kPolynomialTerms>([&](auto i) { out[i] = polynomialElementAt<V, i>(tt, p); });
@@ -221,17 +377,18 @@ void residualTermsOf(const TemperatureTerms& tt, const DensityTerms& d, double* 
     QV_COUNT(residualTerms, 1);
     polynomialElements<ResidualVector::value>(tt, d.p, out);
     // t_i = sigma E / Tr^q: (sigma * E) / Tr / ... / Tr.
-    const double Tr = tt.Tr;
     const double E = d.E;
     forEach<kExponentialTerms>([&](auto e) {
         constexpr ExponentialTerm x = kExponentialTerm[e];
-        out[kPolynomialTerms + e] = dividedByTr<x.trPower>(d.sigma[x.series] * E, Tr);
+        out[kPolynomialTerms + e] = d.sigma[x.series] * E;
     });
+    divideInPairs<ResidualVector::value>(out, tt.Tr);
 }
 
 void residualTermsDDeltaOf(const TemperatureTerms& tt, const DensityTerms& d, double* __restrict out) {
     QV_COUNT(residualTermsDDelta, 1);
     polynomialElements<ResidualVector::dDelta>(tt, d.p, out);
+    divideInPairs<ResidualVector::dDelta>(out, tt.Tr);
     // Per odd power n: n powi(delta, n - 1) - (2 gamma) powi(delta, n + 1).
     const double* p = d.p;
     const SeriesCoefficients& sc = seriesCoefficients();
@@ -248,6 +405,7 @@ void residualTermsDDeltaOf(const TemperatureTerms& tt, const DensityTerms& d, do
 void residualTermsDDelta2Of(const TemperatureTerms& tt, const DensityTerms& d, double* __restrict out) {
     QV_COUNT(residualTermsDDelta2, 1);
     polynomialElements<ResidualVector::dDelta2>(tt, d.p, out);
+    divideInPairs<ResidualVector::dDelta2>(out, tt.Tr);
     // powExpDDelta2(delta, n) per odd power n:
     // ((n-1) delta^(n-2) - 2 gamma delta^n) n - 2 gamma ((n+1) delta^n - 2 gamma delta^(n+2)),
     // with delta^-1 = powi(delta, -1) = 1.0 / delta.
@@ -273,12 +431,12 @@ void residualTermsDTrOf(const TemperatureTerms& tt, const DensityTerms& d, doubl
     QV_COUNT(residualTermsDTr, 1);
     polynomialElements<ResidualVector::dTr>(tt, d.p, out);
     // tTr_i = -q sigma E / Tr^(q+1): ((-q * sigma) * E) / Tr / ... / Tr.
-    const double Tr = tt.Tr;
     const double E = d.E;
     forEach<kExponentialTerms>([&](auto e) {
         constexpr ExponentialTerm x = kExponentialTerm[e];
-        out[kPolynomialTerms + e] = dividedByTr<x.trPower + 1>(-x.trPower * d.sigma[x.series] * E, Tr);
+        out[kPolynomialTerms + e] = -x.trPower * d.sigma[x.series] * E;
     });
+    divideInPairs<ResidualVector::dTr>(out, tt.Tr);
 }
 
 // I_j: powi(Tr, m), ln Tr, or Tr * ln Tr.

@@ -186,6 +186,7 @@ double solveV(double T, double P, int mode) {
     // are not certified, runs of steps are tried.
     PressureEnclosure pe;
     VolumeRun lowerRun = kNoRun, upperRun = kNoRun;
+    VolumeRun lowerStartRun = kNoRun, upperStartRun = kNoRun;  // from the start, where those stop short
     FlipEnclosure flip = kNoEnclosure;
     bool flipKnown = false;
     if constexpr (!kExactSteps) {
@@ -202,6 +203,10 @@ double solveV(double T, double P, int mode) {
             pressureEnclosureOf(iso.bounds, b.target, b.vStart, pe);
             if (b.vStart > b.lowerLimit) lowerRun = lowerSearchRun(pe, b.vStart, b.lowerLimit, b.lowerMultiplier);
             if (b.upperLimit > b.vStart) upperRun = upperSearchRun(pe, b.vStart, b.upperLimit);
+            if (lowerRun.vMin <= lowerRun.vMax && lowerRun.vMax < b.vStart)
+                lowerStartRun = lowerSearchRunFromStart(pe, lowerRun.vMax, b.vStart);
+            if (upperRun.vMin <= upperRun.vMax && upperRun.vMin > b.vStart)
+                upperStartRun = upperSearchRunFromStart(pe, b.vStart, upperRun.vMin);
         }
     }
 
@@ -210,7 +215,8 @@ double solveV(double T, double P, int mode) {
     double vLo = b.vStart;
     if (vLo > b.lowerLimit) {
         for (;;) {
-            if (!searchStepInRun(lowerRun, vLo, b.lowerStopsOnSlope)) {
+            if (!searchStepInRun(lowerRun, vLo, b.lowerStopsOnSlope) &&
+                !searchStepInRun(lowerStartRun, vLo, b.lowerStopsOnSlope)) {
                 trialAt(iso, vLo, tr);
                 if (!targetAbovePressureAt(tr, b.target)) break;
                 if (b.lowerStopsOnSlope && !slopeNegativeAt(tr)) break;
@@ -224,7 +230,7 @@ double solveV(double T, double P, int mode) {
     double vHi = b.vStart;
     if (b.upperLimit > vHi) {
         for (;;) {
-            if (!searchStepInRun(upperRun, vHi, false)) {
+            if (!searchStepInRun(upperRun, vHi, false) && !searchStepInRun(upperStartRun, vHi, false)) {
                 trialAt(iso, vHi, tr);
                 if (!pressureAboveTargetAt(tr, b.target)) break;
             }

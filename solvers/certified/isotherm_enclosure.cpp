@@ -25,8 +25,10 @@ constexpr int kSlopePieces = 16;
 // per-step bounds settle as cheaply as a run would be certified.
 constexpr double kDenseLiquid = 1.6;
 constexpr double kNearRoot = 0.05;
-constexpr int kReachTries = 12;   // pieces monotoneReach tries,
-constexpr int kReachFailures = 2;  // and the failures after a first piece that end it
+constexpr int kReachTries = 256;     // pieces monotoneReach tries,
+constexpr int kReachFailures = 24;   // and the failures that end it
+constexpr double kTopAhead = 1.25;  // upwards, M2 and e formed this far above a piece's start,
+constexpr double kTopReuse = 0.8;   // and kept while the start stays above this part of it
 
 // One of the two forms: Z - 1 (or s + Z - 1) = sum B[j] delta^j (j = 1..8)
 // + E sum H[m] delta^(2m) (m = 1..topH).
@@ -129,11 +131,29 @@ double secondDerivativeBound(const Form& f, double db) {
     return m * (1 + 1e-12);
 }
 
-// The lower end of the point range at delta.
+// The lower end of the point range at delta: lo of rangeOf(f, delta,
+// delta), by the same operations in the same order, without its upper end.
 double lowerAt(const Form& f, double delta) {
-    double lo, hi;
-    rangeOf(f, delta, delta, lo, hi);
-    return lo;
+    double plo = 1.0, m1 = 0, p = 1;
+    for (int j = 1; j <= 8; ++j) {
+        p = p * delta;
+        plo = plo + f.B[j] * p;
+        m1 = m1 + f.Babs[j] * p;
+    }
+    const double d2 = delta * delta;
+    double posA = 0, negB = 0, m2 = 0, q = 1;
+    for (int m = 1; m <= f.topH; ++m) {
+        q = q * d2;
+        const double c = f.H[m];
+        if (c >= 0)
+            posA = posA + c * q;
+        else
+            negB = negB - c * q;
+        m2 = m2 + f.Habs[m] * q;
+    }
+    const double E = densityFactor(delta);
+    const double e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
+    return (plo + (E * posA - E * negB)) - e;
 }
 
 // F > threshold (at least kSignMargin) on [da, db] (section 3): the line
@@ -197,10 +217,19 @@ void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart
     // Newton stops where its step falls to the level of the form's own
     // rounding (e / S): the root only places the enclosures, each of which
     // is certified on its own.
-    for (int it = 0; it < 24; ++it) {
+    // A step that lands where the cheap form's slope is not positive (a
+    // flat isotherm near the critical point, where a full step overshoots
+    // into the dense side's extrapolation) is taken back halfway.
+    double lastGood = std::numeric_limits<double>::quiet_NaN();
+    for (int it = 0; it < 32; ++it) {
         double Z, S;
         centerValues(iso, delta, Z, S);
-        if (!(S > 0)) return;
+        if (!(S > 0)) {
+            if (!(lastGood == lastGood)) return;
+            delta = 0.5 * (lastGood + delta);
+            continue;
+        }
+        lastGood = delta;
         const double step = (delta * Z - out.targetZd) / S;
         if (runsOnly && it == 0 && delta > kDenseLiquid && std::fabs(step) < kNearRoot * delta) {
             // Dense liquid a few steps from its root: nothing worth a run.
@@ -276,32 +305,51 @@ double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool roo
     if (!inDomain(*pe.iso, dMin, dMax)) return none;
     const double threshold = 16 * errorBound(zForm(*pe.iso), dMax);
     const Form f = sForm(*pe.iso);
-    // Certified so far: delta from the root's end to x. Pieces grow while
-    // they succeed and shrink when they fail.
+    // Certified so far: delta from the end the walk starts at to x.
     double x = rootAtUpperEnd ? dMin : dMax;
     const double far = rootAtUpperEnd ? dMax : dMin;
+    const double direction = rootAtUpperEnd ? 1.0 : -1.0;
     double loX = lowerAt(f, x);
     if (!(loX > threshold)) return none;
-    double h = far - x;
+    // M2 and e of a piece are those at a delta `top` at or above its upper
+    // end (both grow with delta), formed again when the piece leaves
+    // [kTopReuse top, top].
+    double top = -1, M2 = 0, e = 0;
     bool any = false;
     int failures = 0;
+    double shrink = 1;  // the predicted length: halved after a failure, doubled after a success
     for (int budget = kReachTries; budget > 0 && x != far && failures < kReachFailures; --budget) {
-        double y = x + h;
-        if ((h > 0 && y > far) || (h < 0 && y < far)) y = far;
-        const double loY = lowerAt(f, y);
+        // The piece whose interpolation loss M2 h^2 / 8 + e is 0.85 of
+        // the margin loX - threshold, were the far end's bound as x's.
+        if (!(x <= top && x >= kTopReuse * top)) {
+            // Downwards x is the piece's upper end; upwards a little ahead of it.
+            top = rootAtUpperEnd && x * kTopAhead < dMax ? x * kTopAhead : rootAtUpperEnd ? dMax : x;
+            M2 = secondDerivativeBound(f, top);
+            e = errorBound(f, top);
+        }
+        const double spare = 0.85 * (loX - threshold) - e;
+        if (!(spare > 0) || !(M2 > 0)) break;
+        double y = x + direction * shrink * std::sqrt(8 * spare / M2);
+        if ((direction > 0 && !(y < far)) || (direction < 0 && !(y > far))) y = far;
         const double a = x < y ? x : y;
         const double b = x < y ? y : x;
+        if (b > top) {  // an upward piece beyond the reused top: its own bounds
+            top = b;
+            M2 = secondDerivativeBound(f, top);
+            e = errorBound(f, top);
+        }
+        const double loY = lowerAt(f, y);
         const double line = loX < loY ? loX : loY;
         const double d = b - a;
-        const double interpolated = line - secondDerivativeBound(f, b) * (d * d) * 0.125 - errorBound(f, b);
+        const double interpolated = line - M2 * (d * d) * 0.125 - e;
         if (loY > threshold && interpolated > threshold) {
             x = y;
             loX = loY;
             any = true;
-            h = 2 * h;
+            shrink = shrink < 0.5 ? 2 * shrink : 1;
         } else {
-            h = 0.5 * h;
-            failures += any;  // halving towards a first piece is not a failure of the run
+            shrink = 0.5 * shrink;
+            ++failures;
         }
     }
     if (!any) return none;

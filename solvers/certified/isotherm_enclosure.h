@@ -58,12 +58,15 @@ bool slopeSumAboveOn(const IsothermBounds& iso, double da, double db, double thr
 bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB);
 bool pressureAboveAtEnd(const PressureEnclosure& pe, double vA, double vB);
 
-// From the end of [vA, vB] next to the root (vB when rootAtUpperEnd, else
-// vA), the farthest volume towards the other end such that the pressure is
+// From one end of [vA, vB] (vB when rootAtUpperEnd, else vA: the end next
+// to the root, or the search's start for a run from the start), the
+// farthest volume towards the other end such that the pressure is
 // certified monotone (as pressureMonotoneOn) between the two; the other end
-// itself when all of [vA, vB] is, NaN when none of it is. Near the start of
-// a search the isotherm may be too flat to certify cheaply (the saturated
-// vapour close to the critical point) while the rest is not.
+// itself when all of [vA, vB] is, NaN when none of it is. Part of an
+// isotherm may be too flat to certify cheaply (the saturated vapour close
+// to the critical point near the start of a search, a supercritical
+// isotherm close to Tc between the start and the root) while the rest is
+// not.
 double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool rootAtUpperEnd);
 bool pressureBelowAtEnd(const PressureEnclosure& pe, double vA, double vB);
 bool pressureAboveOn(const PressureEnclosure& pe, double vA, double vB);

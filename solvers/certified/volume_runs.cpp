@@ -6,11 +6,12 @@
 
 namespace {
 
-// [vA, vB] cut at its far end to where monotoneReach certifies it.
-bool monotoneTowardRoot(const PressureEnclosure& pe, double& vA, double& vB, bool rootAtUpperEnd) {
-    const double reach = monotoneReach(pe, vA, vB, rootAtUpperEnd);
+// [vA, vB] cut, at the end opposite the one monotoneReach walks from (vB
+// when fromUpperEnd), to where it certifies monotonicity.
+bool monotoneTowardRoot(const PressureEnclosure& pe, double& vA, double& vB, bool fromUpperEnd) {
+    const double reach = monotoneReach(pe, vA, vB, fromUpperEnd);
     if (!(reach == reach)) return false;
-    if (rootAtUpperEnd)
+    if (fromUpperEnd)
         vA = reach;
     else
         vB = reach;
@@ -64,6 +65,20 @@ VolumeRun upperSearchRun(const PressureEnclosure& pe, double vStart, double uppe
         return kNoRun;
     }
     return kNoRun;
+}
+
+VolumeRun lowerSearchRunFromStart(const PressureEnclosure& pe, double vCut, double vStart) {
+    if (!pe.usable || !(vCut < vStart)) return kNoRun;
+    double vA = vCut, vB = vStart;
+    if (!monotoneTowardRoot(pe, vA, vB, true)) return kNoRun;
+    return pressureBelowAtEnd(pe, vA, vB) ? VolumeRun{vA, vB} : kNoRun;
+}
+
+VolumeRun upperSearchRunFromStart(const PressureEnclosure& pe, double vStart, double vCut) {
+    if (!pe.usable || !(vStart < vCut)) return kNoRun;
+    double vA = vStart, vB = vCut;
+    if (!monotoneTowardRoot(pe, vA, vB, false)) return kNoRun;
+    return pressureAboveAtEnd(pe, vA, vB) ? VolumeRun{vA, vB} : kNoRun;
 }
 
 FlipEnclosure flipEnclosureOf(const PressureEnclosure& pe, double vLo, double vHi) {

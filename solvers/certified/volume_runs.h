@@ -26,6 +26,14 @@ VolumeRun lowerSearchRun(const PressureEnclosure& pe, double vStart, double lowe
 // below upperLimit): the volumes at which P > target, certified.
 VolumeRun upperSearchRun(const PressureEnclosure& pe, double vStart, double upperLimit);
 
+// Where the run from the root's side stops short of the start (a flat
+// isotherm near the critical point, whose slope nearly vanishes between the
+// start and the root), the steps from the start: the lower search's volumes
+// in [v, vStart] for a v at or above vCut, the upper search's in [vStart, v]
+// for a v at or below vCut, certified as above; empty where none is.
+VolumeRun lowerSearchRunFromStart(const PressureEnclosure& pe, double vCut, double vStart);
+VolumeRun upperSearchRunFromStart(const PressureEnclosure& pe, double vStart, double vCut);
+
 // The bisection on [vLo, vHi]: midpoints in toLower take vLo = v (slope not
 // positive and P > target), those in toUpper take vHi = v (P <= target).
 struct FlipEnclosure {

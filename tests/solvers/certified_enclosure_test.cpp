@@ -132,6 +132,59 @@ TEST(IsothermEnclosure, CertifiedRunsHoldAtEveryVolumeTiesIncluded) {
     EXPECT_GT(runs, 500);
 }
 
+// The searches of the volume solver on flat isotherms (above and close to
+// the critical temperature, where the start lies far from the root): every
+// step the runs take, the root's run and the run from the start, has the
+// outcome of the exact step, and together they take nearly all of them.
+TEST(IsothermEnclosure, SearchRunsOnFlatIsothermsHoldAtEveryStep) {
+    Sampler s;
+    ensureModel();
+    const FluidData& f = g_fluidData;
+    const double TcR = g_modelState.TcR;
+    long steps = 0, inRuns = 0;
+    for (int k = 0; k < 120; ++k) {
+        const double Tr = k % 3 == 0 ? s.uniform(1.0005, 1.01) : s.uniform(1.0, 1.3);
+        const double T = Tr * TcR - 459.67;
+        const double P = s.logUniform(0.8 * f.Pc, 3 * f.Pc);
+        const SearchRow row = searchRowOf(T, P, kStateTP);
+        IsothermBounds iso;
+        isotherm(T, iso);
+        PressureEnclosure pe;
+        pressureEnclosureOf(iso, row.target, row.vStart, pe);
+        const VolumeRun lower = lowerSearchRun(pe, row.vStart, row.lowerLimit, row.lowerMultiplier);
+        const VolumeRun upper = upperSearchRun(pe, row.vStart, row.upperLimit);
+        const VolumeRun lowerFromStart = lower.vMin <= lower.vMax && lower.vMax < row.vStart
+                                             ? lowerSearchRunFromStart(pe, lower.vMax, row.vStart)
+                                             : kNoRun;
+        const VolumeRun upperFromStart = upper.vMin <= upper.vMax && upper.vMin > row.vStart
+                                             ? upperSearchRunFromStart(pe, row.vStart, upper.vMin)
+                                             : kNoRun;
+        // The searches' own chains of volumes, up to the step that ends each.
+        for (double v = row.vStart; v > row.lowerLimit; v = v * row.lowerMultiplier) {
+            const bool continues = row.target > pressure(T, v);
+            ++steps;
+            if (runContains(lower, v) || runContains(lowerFromStart, v)) {
+                ++inRuns;
+                EXPECT_TRUE(continues) << "lower search, T " << T << " P " << P << " v " << v;
+                EXPECT_LT(calcDPDVofTV(T, v), 0) << "lower search, T " << T << " P " << P << " v " << v;
+            }
+            if (!continues) break;
+        }
+        for (double v = row.vStart; v < row.upperLimit; v = v / 0.99) {
+            const bool continues = pressure(T, v) > row.target;
+            ++steps;
+            if (runContains(upper, v) || runContains(upperFromStart, v)) {
+                ++inRuns;
+                EXPECT_TRUE(continues) << "upper search, T " << T << " P " << P << " v " << v;
+            }
+            if (!continues) break;
+        }
+    }
+    EXPECT_GT(steps, 20000);
+    // All but the last few steps next to each root.
+    EXPECT_GT(inRuns, steps * 95 / 100) << inRuns << " of " << steps;
+}
+
 TEST(IsothermEnclosure, NoRunWhereTheDerivationDoesNotReach) {
     IsothermBounds iso;
     isotherm(100, iso);
