@@ -5,7 +5,8 @@
 // arithmetic over boxes of temperature and reduced density, from the
 // product's own terms and coefficients.
 //
-// Usage: quorvex_isobar_monotonicity [--hottest T] [--mutate INDEX FACTOR]
+// Usage: quorvex_isobar_monotonicity [--verbose] [--hottest T] [--mutate INDEX FACTOR]
+//   --verbose             print every strip's stretch and every switch strip
 //   --hottest T           prove up to T (F) instead of kHottestDecided
 //   --mutate INDEX FACTOR multiply coefficient INDEX of the data set's 36
 //                         (7 ideal, then 29 residual) by FACTOR first: a
@@ -48,7 +49,6 @@ struct Counts {
 };
 Counts g_counts;
 bool g_verbose = false;
-bool g_skipChains = false;
 
 // The domain's pressures, formed as temperature_bisection.cpp forms them.
 struct Domain {
@@ -159,7 +159,6 @@ bool denseStretch(double T1, double T2, const std::vector<Stretch>& before, Stre
 template <class Find>
 bool coverStrips(double T1, double T2, Find find, std::vector<Stretch>& out) {
     Stretch s;
-    if (g_skipChains && T1 > g_domain.Tc) return true;
     if (find(T1, T2, out, s)) {
         ++g_counts.strips;
         if (g_verbose)
@@ -301,8 +300,6 @@ bool parseArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--verbose") == 0) {
             g_verbose = true;
-        } else if (std::strcmp(argv[i], "--debug-below-tc") == 0) {
-            g_skipChains = true;
         } else if (std::strcmp(argv[i], "--hottest") == 0 && i + 1 < argc) {
             g_domain.hottest = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--mutate") == 0 && i + 2 < argc) {
@@ -322,7 +319,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     g_domain.hottest = kHottestDecided;
     if (!parseArguments(argc, argv)) {
-        std::fprintf(stderr, "usage: %s [--hottest T] [--mutate INDEX FACTOR]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--verbose] [--hottest T] [--mutate INDEX FACTOR]\n", argv[0]);
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -341,7 +338,13 @@ int main(int argc, char** argv) {
     std::printf("isobars %.9g..%.9g and %.9g..%.9g psia, T %.9g..%.9g F\n", g_domain.lowest, g_domain.lowHighest,
                 g_domain.highLowest, g_domain.highest, g_domain.Tt, g_domain.hottest);
 
-    bool proved = saturationRisesOver(g_domain.Tt, g_domain.Tc);
+    // calcPsat returns Pt at Tt and its formula above: the formula must
+    // start above Pt (a switch from the liquid to the vapour at Tt, which the
+    // jump covers), not below it (one from the vapour back to the liquid).
+    const Ball startAboveTriple = saturationPressureOf(Ball(g_domain.Tt)) - Ball(g_domain.Pt);
+    bool proved = positive(startAboveTriple) && saturationRisesOver(g_domain.Tt, g_domain.Tc);
+    std::printf("calcPsat's formula at Tt minus Pt: [%.3g, %.3g] psia\n", lowerOf(startAboveTriple),
+                upperOf(startAboveTriple));
     std::vector<Stretch> dense, dilute;
     proved = proved && coverRange(g_domain.Tt, g_domain.Tc, denseStretch, dense) &&
              coverRange(g_domain.Tc, g_domain.hottest, denseStretch, dense) && stretchesOverlap(dense, "dense");
