@@ -23,6 +23,7 @@
 #include "model/fluid_data.h"
 #include "model/model_state.h"
 #include "proofs/model_enclosure.h"
+#include "proofs/product_agreement.h"
 #include "solvers/certified/temperature_bisection.h"
 #include "solvers/saturation.h"
 
@@ -238,7 +239,8 @@ bool rootBoxOf(const Ball& Tr, double lo, double hi, double P1, double P2, doubl
             x = mid;
     }
     b = y;
-    return a > 0 && a < b;
+    // Both ends shown, not assumed: lo itself may lie above P1 for some T.
+    return a > 0 && a < b && upperOf(pressureAt(Tr, a)) < P1 && lowerOf(pressureAt(Tr, b)) > P2;
 }
 
 // At the switch from the liquid to the vapour row (P = calcPsat(T) <= 0.8 Pc)
@@ -342,7 +344,7 @@ int main(int argc, char** argv) {
     // start above Pt (a switch from the liquid to the vapour at Tt, which the
     // jump covers), not below it (one from the vapour back to the liquid).
     const Ball startAboveTriple = saturationPressureOf(Ball(g_domain.Tt)) - Ball(g_domain.Pt);
-    bool proved = positive(startAboveTriple) && saturationRisesOver(g_domain.Tt, g_domain.Tc);
+    bool proved = formulasAgreeWithTheProduct() && positive(startAboveTriple) && saturationRisesOver(g_domain.Tt, g_domain.Tc);
     std::printf("calcPsat's formula at Tt minus Pt: [%.3g, %.3g] psia\n", lowerOf(startAboveTriple),
                 upperOf(startAboveTriple));
     std::vector<Stretch> dense, dilute;
