@@ -99,19 +99,16 @@ inline bool positive(const Ball& a) { return arb_is_positive(a.x); }
 inline bool negative(const Ball& a) { return arb_is_negative(a.x); }
 
 // Bounds of the ball, rounded outward to doubles.
-inline double lowerOf(const Ball& a) {
+inline double boundOf(const Ball& a, bool lower) {
     arf_t b;
     arf_init(b);
-    arb_get_lbound_arf(b, a.x, 53);
-    const double d = arf_get_d(b, ARF_RND_FLOOR);
+    if (lower)
+        arb_get_lbound_arf(b, a.x, 53);
+    else
+        arb_get_ubound_arf(b, a.x, 53);
+    const double d = arf_get_d(b, lower ? ARF_RND_FLOOR : ARF_RND_CEIL);
     arf_clear(b);
     return d;
 }
-inline double upperOf(const Ball& a) {
-    arf_t b;
-    arf_init(b);
-    arb_get_ubound_arf(b, a.x, 53);
-    const double d = arf_get_d(b, ARF_RND_CEIL);
-    arf_clear(b);
-    return d;
-}
+inline double lowerOf(const Ball& a) { return boundOf(a, true); }
+inline double upperOf(const Ball& a) { return boundOf(a, false); }

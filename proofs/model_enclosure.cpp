@@ -243,26 +243,32 @@ Ball saturationTauOf(const Ball& T) {
     return root * root;
 }
 
+// N = sum a_k tau^e_k, e = 1, 1.5, 4, 6.5, and its derivative by tau.
+Ball saturationNumeratorOf(const Ball& tau, const Ball& root) {
+    const double* a = g_psatCoef;
+    return Ball(a[0]) * tau + Ball(a[1]) * tau * root + Ball(a[2]) * powerOf(tau, 4) +
+           Ball(a[3]) * powerOf(tau, 6) * root;
+}
+
+Ball saturationNumeratorSlopeOf(const Ball& tau, const Ball& root) {
+    const double* a = g_psatCoef;
+    return Ball(a[0]) + Ball(1.5) * Ball(a[1]) * root + Ball(4) * Ball(a[2]) * powerOf(tau, 3) +
+           Ball(6.5) * Ball(a[3]) * powerOf(tau, 5) * root;
+}
+
 }  // namespace
 
 Ball saturationPressureOf(const Ball& T) {
-    const double* a = g_psatCoef;
     const Ball tau = saturationTauOf(T);
-    const Ball root = sqrtOfNonNegative(tau);
-    const Ball sum = Ball(a[0]) * tau + Ball(a[1]) * tau * root + Ball(a[2]) * powerOf(tau, 4) +
-                     Ball(a[3]) * powerOf(tau, 6) * root;
-    return Ball(g_fluidData.Pc) * expOf(sum / (Ball(1) - tau));
+    const Ball N = saturationNumeratorOf(tau, sqrtOfNonNegative(tau));
+    return Ball(g_fluidData.Pc) * expOf(N / (Ball(1) - tau));
 }
 
 Ball saturationExponentSlopeOf(const Ball& T) {
     // x = N / (1 - tau): x' = (N' (1 - tau) + N) / (1 - tau)^2.
-    const double* a = g_psatCoef;
     const Ball tau = saturationTauOf(T);
     const Ball root = sqrtOfNonNegative(tau);
-    const Ball N = Ball(a[0]) * tau + Ball(a[1]) * tau * root + Ball(a[2]) * powerOf(tau, 4) +
-                   Ball(a[3]) * powerOf(tau, 6) * root;
-    const Ball N1 = Ball(a[0]) + Ball(1.5) * Ball(a[1]) * root + Ball(4) * Ball(a[2]) * powerOf(tau, 3) +
-                    Ball(6.5) * Ball(a[3]) * powerOf(tau, 5) * root;
     const Ball oneMinus = Ball(1) - tau;
-    return (N1 * oneMinus + N) / (oneMinus * oneMinus);
+    return (saturationNumeratorSlopeOf(tau, root) * oneMinus + saturationNumeratorOf(tau, root)) /
+           (oneMinus * oneMinus);
 }
