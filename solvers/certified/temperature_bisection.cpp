@@ -20,13 +20,6 @@ TemperatureBisectionCounts g_temperatureBisectionCounts = {};
 
 namespace {
 
-// The domain of the derivation (docs/certified_decisions.md, "Domain"): pressures well
-// inside the model's range, either well below the critical pressure
-constexpr double kLowestPressureOverPmin = 1.1;
-constexpr double kHighestPressureOverPc = 0.8;
-// or well above it, clear of the critical point and of Pmax.
-constexpr double kLowestPressureOverPc = 1.2;
-constexpr double kHighestPressureOverPmax = 1 / 1.1;
 // The root must lie this far inside the limits of solveV's searches: more
 // than two of their steps (0.999 below, 1/0.99 above).
 constexpr double kLowerClearance = 1.002;

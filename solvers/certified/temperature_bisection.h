@@ -51,6 +51,16 @@ struct TargetTemperatureEnclosure {
 // the domain, and midpoints there are always executed (docs/certified_decisions.md).
 constexpr double kHottestDecided = 1300;
 
+// The pressures where Ta and Tb are formed (docs/certified_decisions.md,
+// "Domain"): well inside the model's range, either well below the critical
+// pressure
+constexpr double kLowestPressureOverPmin = 1.1;
+constexpr double kHighestPressureOverPc = 0.8;
+// or well above it, clear of the critical point and of Pmax. The proof of
+// the monotonicity along these isobars (proofs/) reads the same constants.
+constexpr double kLowestPressureOverPc = 1.2;
+constexpr double kHighestPressureOverPmax = 1 / 1.1;
+
 // The enclosure for the bisection at P (psia) towards X. Below Pc, Ts is
 // calcTsat(P) and Xf, Xg the property of the saturated liquid and vapour
 // there, between which X does not lie (the band test's values); at or above
