@@ -1,9 +1,10 @@
 // calcHofTV and calcSofTV (model/state_functions.cpp, model/state_terms.cpp)
-// written again over Intervals of delta and v, operation for operation; see
+// written again over first-order forms of delta and v (first_order_form.h),
+// operation for operation; see
 // property_bounds.h. What depends on T alone (Tr, sqrt(Tr), the elements of
 // Tr alone, ln Tr, the ideal vectors) is formed by the model's own code as
 // doubles. tests/solvers/property_bounds_test.cpp checks, at random states,
-// that point intervals give the model's bits, which they do only if every
+// that point volumes give the model's bits as the forms' centres, which they do only if every
 // operation and its order are the model's.
 #include "solvers/certified/property_bounds.h"
 
@@ -14,29 +15,35 @@
 #include "model/model_state.h"
 #include "model/state_functions.h"
 #include "model/state_terms.h"
+#include "solvers/certified/first_order_form.h"
 
 namespace {
 
-Interval dividedByTr(Interval x, double Tr, int q) {
+FirstOrder nanFirstOrder() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return {nan, nan, nan};
+}
+
+FirstOrder dividedByTr(FirstOrder x, double Tr, int q) {
     for (int k = 0; k < q; ++k) x = x / Tr;
     return x;
 }
 
 // The values that depend on delta (densityTermsOf).
-struct DensityIntervals {
-    Interval delta;
-    Interval p[kDeltaPowers];
-    Interval E;
-    Interval eOverTr[kMaxExpTrPower + 1];
-    Interval sigma[kSeriesFactors];
+struct DensityForms {
+    FirstOrder delta;
+    FirstOrder p[kDeltaPowers];
+    FirstOrder E;
+    FirstOrder eOverTr[kMaxExpTrPower + 1];
+    FirstOrder sigma[kSeriesFactors];
 };
 
 // Sum over the terms a delta^n of series factor s of a * valueOfPower[n],
 // from the first term.
-Interval seriesSum(int s, const Interval* valueOfPower) {
+FirstOrder seriesSum(int s, const FirstOrder* valueOfPower) {
     const SeriesCoefficients& sc = seriesCoefficients();
     const SeriesFactor& f = kSeriesFactor[s];
-    Interval sum = sc.a[s][0] * valueOfPower[f.term[0].deltaPower];
+    FirstOrder sum = sc.a[s][0] * valueOfPower[f.term[0].deltaPower];
     for (int j = 1; j < f.count; ++j) sum = sum + sc.a[s][j] * valueOfPower[f.term[j].deltaPower];
     return sum;
 }
@@ -47,10 +54,10 @@ int leastExpTrPower() {
     return q;
 }
 
-void densityIntervalsOf(const TemperatureTerms& tt, Interval delta, DensityIntervals& d) {
+void densityFormsOf(const TemperatureTerms& tt, FirstOrder delta, DensityForms& d) {
     const double Tr = tt.Tr;
     d.delta = delta;
-    d.p[0] = pointInterval(1.0);
+    d.p[0] = constantOf(1.0);
     for (int n = 1; n < kDeltaPowers; ++n) d.p[n] = d.p[n - 1] * delta;
     d.E = expOf(-(seriesCoefficients().gamma * delta * delta));
     const int qMin = leastExpTrPower();
@@ -60,18 +67,18 @@ void densityIntervalsOf(const TemperatureTerms& tt, Interval delta, DensityInter
 }
 
 // A polynomial element by its rule (state_terms.cpp, polynomialElementOf).
-Interval polynomialElementOver(ResidualVector V, int i, const TemperatureTerms& tt, const Interval* p) {
+FirstOrder polynomialElementOver(ResidualVector V, int i, const TemperatureTerms& tt, const FirstOrder* p) {
     const PolynomialElement e = polynomialElement(V, kPolynomialTerm[i]);
     const int c = e.factor < 0 ? -e.factor : e.factor;
-    if (e.factor == 0) return pointInterval(0);
-    if (e.trHalves == 1) return pointInterval(tt.sqrtTr);
-    if (e.trHalves == -1) return pointInterval(0.5 / tt.sqrtTr);
-    Interval x;
+    if (e.factor == 0) return constantOf(0);
+    if (e.trHalves == 1) return constantOf(tt.sqrtTr);
+    if (e.trHalves == -1) return constantOf(0.5 / tt.sqrtTr);
+    FirstOrder x;
     if (e.trHalves == 2) {
         const double cTr = c == 1 ? tt.Tr : c * tt.Tr;
-        x = e.deltaPower > 0 ? cTr * p[e.deltaPower] : pointInterval(cTr);
+        x = e.deltaPower > 0 ? cTr * p[e.deltaPower] : constantOf(cTr);
     } else if (e.deltaPower == 0) {
-        x = pointInterval(c);
+        x = constantOf(c);
     } else if (c == 1) {
         x = p[e.deltaPower];
     } else {
@@ -82,12 +89,12 @@ Interval polynomialElementOver(ResidualVector V, int i, const TemperatureTerms& 
     return dividedByTr(x, tt.Tr, -e.trHalves / 2);
 }
 
-void polynomialElementsOver(ResidualVector V, const TemperatureTerms& tt, const Interval* p, Interval* out) {
+void polynomialElementsOver(ResidualVector V, const TemperatureTerms& tt, const FirstOrder* p, FirstOrder* out) {
     for (int i = 0; i < kPolynomialTerms; ++i) out[i] = polynomialElementOver(V, i, tt, p);
 }
 
 // t.
-void residualTermsOver(const TemperatureTerms& tt, const DensityIntervals& d, Interval* out) {
+void residualTermsOver(const TemperatureTerms& tt, const DensityForms& d, FirstOrder* out) {
     polynomialElementsOver(ResidualVector::value, tt, d.p, out);
     for (int e = 0; e < kExponentialTerms; ++e) {
         const ExponentialTerm x = kExponentialTerm[e];
@@ -98,15 +105,15 @@ void residualTermsOver(const TemperatureTerms& tt, const DensityIntervals& d, In
 constexpr int kOddPowers = (kMaxSeriesDeltaPower + 1) / 2;
 
 // t' by delta.
-void residualTermsDDeltaOver(const TemperatureTerms& tt, const DensityIntervals& d, Interval* out) {
+void residualTermsDDeltaOver(const TemperatureTerms& tt, const DensityForms& d, FirstOrder* out) {
     polynomialElementsOver(ResidualVector::dDelta, tt, d.p, out);
     const double g2 = seriesCoefficients().twoGamma;
-    Interval byPower[kDeltaPowers];
+    FirstOrder byPower[kDeltaPowers];
     for (int k = 0; k < kOddPowers; ++k) {
         const int n = 2 * k + 1;
         byPower[n] = double(n) * d.p[n - 1] - g2 * d.p[n + 1];
     }
-    Interval sums[kSeriesFactors];
+    FirstOrder sums[kSeriesFactors];
     for (int s = 0; s < kSeriesFactors; ++s) sums[s] = seriesSum(s, byPower);
     for (int e = 0; e < kExponentialTerms; ++e) {
         const ExponentialTerm x = kExponentialTerm[e];
@@ -115,7 +122,7 @@ void residualTermsDDeltaOver(const TemperatureTerms& tt, const DensityIntervals&
 }
 
 // tTr by Tr.
-void residualTermsDTrOver(const TemperatureTerms& tt, const DensityIntervals& d, Interval* out) {
+void residualTermsDTrOver(const TemperatureTerms& tt, const DensityForms& d, FirstOrder* out) {
     polynomialElementsOver(ResidualVector::dTr, tt, d.p, out);
     for (int e = 0; e < kExponentialTerms; ++e) {
         const ExponentialTerm x = kExponentialTerm[e];
@@ -124,93 +131,107 @@ void residualTermsDTrOver(const TemperatureTerms& tt, const DensityIntervals& d,
 }
 
 // dot(a, x, n): from 0.0, in index order.
-Interval dotOver(const double* a, const Interval* x, int n) {
-    Interval s = pointInterval(0.0);
+FirstOrder dotOver(const double* a, const FirstOrder* x, int n) {
+    FirstOrder s = constantOf(0.0);
     for (int i = 0; i < n; ++i) s = s + a[i] * x[i];
     return s;
 }
 
-// The state at T over [vLo, vHi]: the values of T alone as doubles, delta as
-// an Interval (fl(vc / v) is monotone in v).
+// The state at T over [vLo, vHi]: the values of T alone as doubles, delta
+// and v as FirstOrder forms in the position t of delta in its interval.
 struct StateOver {
     TemperatureTerms tt;
-    DensityIntervals d;
-    Interval v;
-    Interval lnDelta;
+    DensityForms d;
+    FirstOrder v;
+    FirstOrder lnDelta;
     double lnTr;
     bool usable;
 };
+
+// v as a function of the same t as delta: delta = fl(vc / v) = c + s t gives
+// v = vc (1 + e) / (c + s t), |e| <= u, = q (1 - (s / c) t + R) + ..., q = vc / c,
+// |R| <= (s / c)^2 / (1 - s / c). The centre is the double vm (a point
+// volume itself), the distance of q from it part of the rest.
+FirstOrder volumeOver(double vm, const FirstOrder& delta) {
+    using namespace first_order;
+    const double c = delta.x0;
+    const double sigma = up(delta.x1 / c);
+    if (!(delta.xr == 0 && sigma <= 0.5)) return nanFirstOrder();
+    const double q = g_fluidData.vc / c;
+    const double rest = std::fabs(q - vm) + q * (sigma * sigma / (1 - sigma) + 8 * kU);
+    return {vm, -(q * (delta.x1 / c)), up(rest)};
+}
 
 void stateOverOf(double T, double vLo, double vHi, StateOver& s) {
     s.usable = vLo > 0 && vLo <= vHi && std::isfinite(vHi) && std::isfinite(T);
     if (!s.usable) return;
     temperatureTermsOf(reducedTemperatureOf(T), s.tt);
     const double vc = g_fluidData.vc;
-    densityIntervalsOf(s.tt, {vc / vHi, vc / vLo}, s.d);
-    s.v = {vLo, vHi};
+    const FirstOrder delta = inputOver(vc / vHi, vc / vLo);
+    densityFormsOf(s.tt, delta, s.d);
+    s.v = volumeOver(vLo + (vHi - vLo) * 0.5, delta);
     s.lnDelta = logOf(s.d.delta);
     s.lnTr = maths::log(s.tt.Tr);
+    s.usable = positive(s.v) && std::isfinite(s.lnDelta.xr);
 }
 
 // entropyFrom.
-Interval entropyFromOver(const StateOver& s, Interval dotT, const Interval* tTr, const double* ID) {
-    const Interval x = (dotOver(coefResidual(), tTr, kResidualTerms) * s.tt.Tr + dotT) * s.d.delta;
-    const Interval y = dot(coefIdeal(), ID, kIdealTerms) + s.lnDelta;
+FirstOrder entropyFromOver(const StateOver& s, FirstOrder dotT, const FirstOrder* tTr, const double* ID) {
+    const FirstOrder x = (dotOver(coefResidual(), tTr, kResidualTerms) * s.tt.Tr + dotT) * s.d.delta;
+    const FirstOrder y = dot(coefIdeal(), ID, kIdealTerms) + s.lnDelta;
     return -((x + y) * g_fluidData.Rj);
 }
 
-Interval nanInterval() {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    return {nan, nan};
-}
-
-Interval finiteOrNan(Interval x) { return std::isfinite(x.lo) && std::isfinite(x.hi) ? x : nanInterval(); }
-
 }  // namespace
 
-Interval entropyOver(double T, double vLo, double vHi) {
+FirstOrder entropyOver(double T, double vLo, double vHi) {
     StateOver s;
     stateOverOf(T, vLo, vHi, s);
-    if (!s.usable) return nanInterval();
+    if (!s.usable) return nanFirstOrder();
     double ID[kIdealTerms];
     idealTermsDTrOf(s.tt, s.lnTr, ID);
-    Interval t[kResidualTerms], tTr[kResidualTerms];
+    FirstOrder t[kResidualTerms], tTr[kResidualTerms];
     residualTermsOver(s.tt, s.d, t);
     residualTermsDTrOver(s.tt, s.d, tTr);
-    const Interval dotT = dotOver(coefResidual(), t, kResidualTerms);
-    return finiteOrNan(entropyFromOver(s, dotT, tTr, ID));
+    const FirstOrder dotT = dotOver(coefResidual(), t, kResidualTerms);
+    return entropyFromOver(s, dotT, tTr, ID);
 }
 
-Interval enthalpyOver(double T, double vLo, double vHi) {
+FirstOrder enthalpyOver(double T, double vLo, double vHi) {
     StateOver s;
     stateOverOf(T, vLo, vHi, s);
-    if (!s.usable) return nanInterval();
+    if (!s.usable) return nanFirstOrder();
     double I[kIdealTerms], ID[kIdealTerms];
     idealTermsOf(s.tt, s.lnTr, I);
     idealTermsDTrOf(s.tt, s.lnTr, ID);
-    Interval t[kResidualTerms], tD[kResidualTerms], tTr[kResidualTerms];
+    FirstOrder t[kResidualTerms], tD[kResidualTerms], tTr[kResidualTerms];
     residualTermsOver(s.tt, s.d, t);
     residualTermsDDeltaOver(s.tt, s.d, tD);
     residualTermsDTrOver(s.tt, s.d, tTr);
-    const Interval dotT = dotOver(coefResidual(), t, kResidualTerms);
-    const Interval S = entropyFromOver(s, dotT, tTr, ID);
+    const FirstOrder dotT = dotOver(coefResidual(), t, kResidualTerms);
+    const FirstOrder S = entropyFromOver(s, dotT, tTr, ID);
     // compressibilityOfTerms.
-    const Interval delta = s.d.delta;
-    Interval w[kResidualTerms];
+    const FirstOrder delta = s.d.delta;
+    FirstOrder w[kResidualTerms];
     for (int i = 0; i < kResidualTerms; ++i) w[i] = (delta * tD[i] + t[i]) * delta;
-    const Interval Z = dotOver(coefResidual(), w, kResidualTerms) + 1.0;
+    const FirstOrder Z = dotOver(coefResidual(), w, kResidualTerms) + 1.0;
     // helmholtzFrom.
     const double Tr = s.tt.Tr;
-    const Interval a = dotT * delta;
-    const Interval b = (a + s.lnDelta) * Tr;
-    const Interval c = b + dot(coefIdeal(), I, kIdealTerms);
-    const Interval A = (g_fluidData.Rj * g_modelState.TcR) * c;
+    const FirstOrder a = dotT * delta;
+    const FirstOrder b = (a + s.lnDelta) * Tr;
+    const FirstOrder c = b + dot(coefIdeal(), I, kIdealTerms);
+    const FirstOrder A = (g_fluidData.Rj * g_modelState.TcR) * c;
     // gibbsFrom: P = Z R (T + 459.67) / v / 144.
-    const Interval P = Z * g_modelState.R * (T + 459.67) / s.v / 144.0;
-    const Interval G = A + P * s.v * 144.0 / 778.1692623;
-    return finiteOrNan(G + S * (T + 459.67));
+    const FirstOrder P = Z * g_modelState.R * (T + 459.67) / s.v / 144.0;
+    const FirstOrder G = A + P * s.v * 144.0 / 778.1692623;
+    return G + S * (T + 459.67);
 }
 
 Interval isobarPropertyOver(IsobarProperty property, double T, double vLo, double vHi) {
-    return property == IsobarProperty::enthalpy ? enthalpyOver(T, vLo, vHi) : entropyOver(T, vLo, vHi);
+    const FirstOrder x =
+        property == IsobarProperty::enthalpy ? enthalpyOver(T, vLo, vHi) : entropyOver(T, vLo, vHi);
+    const Interval b = boundsOf(x);
+    if (std::isfinite(b.lo) && std::isfinite(b.hi)) return b;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return {nan, nan};
 }

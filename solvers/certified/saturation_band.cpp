@@ -11,6 +11,7 @@
 #include "model/state_functions.h"
 #include "model/state_terms.h"
 #include "solvers/certified/exact_steps.h"
+#include "solvers/certified/property_bounds.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 
@@ -28,33 +29,28 @@ BandDecision saturationBandOf(double Ts, double X, IsobarProperty property) {
     isothermBoundsAt(Ts, tt, iso);
     if (!iso.usable) return out;
 
-    const bool enthalpy = property == IsobarProperty::enthalpy;
-    const double slope = enthalpy ? kBandEnthalpySlope : kBandEntropySlope;
-    const double rounding = enthalpy ? kBandEnthalpyRounding : kBandEntropyRounding;
-    // The property at the root, and the margin within which it places the
-    // band test's value: the slope bound times the widest |ln(v / root)|
-    // over the enclosure, and the rounding of both evaluations.
-    const auto atRoot = [&](bool liquid, double& value, double& margin) {
-        const SolveEnclosure e = solveEnclosureOf(iso, saturatedRowOf(Ts, Psat, liquid));
+    // The band test's value lies in the bounds of the property over the
+    // certified enclosure of the saturated volume; the value at the root,
+    // which lies in them too, steers the temperature enclosure.
+    const auto bandEnd = [&](bool liquidSide, double& value, Interval& bounds) {
+        const SearchRow row = saturatedRowOf(Ts, Psat, liquidSide);
+        const SolveEnclosure e = solveEnclosureOf(iso, row);
         if (!e.usable) return false;
-        const double below = 1 - e.vLo / e.vRoot;
-        const double above = e.vHi / e.vRoot - 1;
-        const double widest = (below > above ? below : above) * 1.01;
+        bounds = isobarPropertyOver(property, Ts, e.vLo, e.vHi);
         value = isobarPropertyOfTV(property, Ts, e.vRoot);
-        margin = slope * widest + 2 * rounding;
-        return std::isfinite(value) && widest < 1e-3;
+        return std::isfinite(value) && bounds.lo <= bounds.hi;
     };
 
-    double mf, mg;
-    if (!atRoot(true, out.Xf, mf)) return out;
-    if (X < out.Xf - mf) {
+    Interval liquid, vapour;
+    if (!bandEnd(true, out.Xf, liquid)) return out;
+    if (X < liquid.lo) {
         out.side = BandSide::belowLiquid;
         return out;
     }
-    if (!atRoot(false, out.Xg, mg)) return out;
-    if (X > out.Xg + mg)
+    if (!bandEnd(false, out.Xg, vapour)) return out;
+    if (X > vapour.hi)
         out.side = BandSide::aboveVapour;
-    else if (X > out.Xf + mf && X < out.Xg - mg)
+    else if (X > liquid.hi && X < vapour.lo)
         out.side = BandSide::inside;
     return out;
 }

@@ -1,7 +1,7 @@
 // The bounds of the evaluated enthalpy and entropy over an interval of
-// volumes (solvers/certified/property_bounds.h): at a point they are the
-// model's own bits (so the Interval twin makes the model's operations in its
-// order), and over an interval they hold every value calcHofTV and
+// volumes (solvers/certified/property_bounds.h): at a point volume the
+// forms' centres are the model's own bits (so the twin makes the model's
+// operations in its order), and over an interval they hold every value calcHofTV and
 // calcSofTV give at volumes inside it, on the rows solveV can take: the
 // compressed and the cold dense liquid, the vapour, the supercritical states,
 // the saturated states and the states next to the critical point.
@@ -72,18 +72,16 @@ State stateOfKind(RandomDraws& r, int kind) {
 
 constexpr int kKinds = 6;
 
-TEST(PropertyBounds, PointIntervalsAreTheModelsBits) {
+TEST(PropertyBounds, CentresAtAPointAreTheModelsBits) {
     ensureModel();
     RandomDraws r(1919);
     for (int k = 0; k < 3000; ++k) {
         const State s = stateOfKind(r, k % kKinds);
         const double v = k % 2 ? s.v : ulpsFrom(s.v, k % 7 - 3);
-        const Interval h = enthalpyOver(s.T, v, v);
-        const Interval e = entropyOver(s.T, v, v);
-        ASSERT_TRUE(sameBits(h.lo, calcHofTV(s.T, v)) && sameBits(h.hi, h.lo))
-            << "T " << s.T << " v " << v << " h " << calcHofTV(s.T, v) << " [" << h.lo << ", " << h.hi << "]";
-        ASSERT_TRUE(sameBits(e.lo, calcSofTV(s.T, v)) && sameBits(e.hi, e.lo))
-            << "T " << s.T << " v " << v << " s " << calcSofTV(s.T, v) << " [" << e.lo << ", " << e.hi << "]";
+        const FirstOrder h = enthalpyOver(s.T, v, v);
+        const FirstOrder e = entropyOver(s.T, v, v);
+        ASSERT_TRUE(sameBits(h.x0, calcHofTV(s.T, v))) << "T " << s.T << " v " << v << " h " << calcHofTV(s.T, v) << " " << h.x0;
+        ASSERT_TRUE(sameBits(e.x0, calcSofTV(s.T, v))) << "T " << s.T << " v " << v << " s " << calcSofTV(s.T, v) << " " << e.x0;
     }
 }
 
@@ -100,8 +98,8 @@ TEST(PropertyBounds, HoldEveryEvaluatedValueInTheInterval) {
         const double w = widths[k / kKinds % 6];
         const double vLo = s.v * (1 - w * r.uniform(0, 1));
         const double vHi = ulpsFrom(s.v * (1 + w * r.uniform(0, 1)), 1);
-        const Interval h = enthalpyOver(s.T, vLo, vHi);
-        const Interval e = entropyOver(s.T, vLo, vHi);
+        const Interval h = isobarPropertyOver(IsobarProperty::enthalpy, s.T, vLo, vHi);
+        const Interval e = isobarPropertyOver(IsobarProperty::entropy, s.T, vLo, vHi);
         ASSERT_TRUE(h.lo <= h.hi && e.lo <= e.hi) << "T " << s.T << " v " << s.v;
         const double mid = std::sqrt(vLo * vHi);
         double volumes[16] = {vLo, vHi, ulpsFrom(vLo, 1), ulpsFrom(vHi, -1), mid, ulpsFrom(mid, 1), ulpsFrom(mid, -1)};
