@@ -42,6 +42,12 @@ inline double magnitude(const FirstOrder& x) { return std::fabs(x.x0) + std::fab
 
 inline FirstOrder constantOf(double c) { return {c, 0, 0}; }
 
+// A form with no spread: the very double the evaluation forms at every
+// volume of the interval (a value of T alone, or one formed from such
+// values only). An operation on two of them is that double's operation,
+// exactly what the evaluation does, and gives another.
+inline bool isExact(const FirstOrder& x) { return x.x1 == 0 && x.xr == 0; }
+
 // The input: every double in [lo, hi], centre a double inside.
 inline FirstOrder inputOver(double lo, double hi) {
     const double c = lo + (hi - lo) * 0.5;
@@ -55,6 +61,7 @@ inline FirstOrder operator-(const FirstOrder& x) { return {-x.x0, -x.x1, x.xr}; 
 
 inline FirstOrder operator+(const FirstOrder& x, const FirstOrder& y) {
     using namespace first_order;
+    if (isExact(x) && isExact(y)) return constantOf(x.x0 + y.x0);
     // fl(x0 + y0) and fl(x1 + y1) are each within u of their sums, the
     // evaluation within u of its operands' sum.
     return {x.x0 + y.x0, x.x1 + y.x1, up(x.xr + y.xr + 3 * kU * (magnitude(x) + magnitude(y)))};
@@ -65,6 +72,7 @@ inline FirstOrder operator+(double c, const FirstOrder& x) { return constantOf(c
 
 inline FirstOrder operator*(const FirstOrder& x, const FirstOrder& y) {
     using namespace first_order;
+    if (isExact(x) && isExact(y)) return constantOf(x.x0 * y.x0);
     // (x0 + x1 t + rx)(y0 + y1 t + ry): the linear part x0 y1 + x1 y0, the
     // rest |x1 y1| + (|x0| + |x1|) ry + (|y0| + |y1|) rx + rx ry; the
     // roundings of x0 y0, of the two products and the sum of the linear
@@ -76,15 +84,37 @@ inline FirstOrder operator*(const FirstOrder& x, const FirstOrder& y) {
 }
 inline FirstOrder operator*(double c, const FirstOrder& x) {
     using namespace first_order;
+    if (isExact(x)) return constantOf(c * x.x0);
     return {c * x.x0, c * x.x1, up(std::fabs(c) * (x.xr + 3 * kU * magnitude(x)))};
 }
 inline FirstOrder operator*(const FirstOrder& x, double c) {
     using namespace first_order;
+    if (isExact(x)) return constantOf(x.x0 * c);
     return {x.x0 * c, x.x1 * c, up(std::fabs(c) * (x.xr + 3 * kU * magnitude(x)))};
 }
+// s + c x for a double constant c, as a dot product adds its terms: the
+// product's roundings (centre, linear part, evaluation: 3 u |c| |x|) and
+// the sum's (3 u (|s| + |c| |x|)) in one step.
+inline FirstOrder plusProduct(const FirstOrder& s, double c, const FirstOrder& x) {
+    using namespace first_order;
+    if (isExact(x)) return s + constantOf(c * x.x0);
+    const double ac = std::fabs(c);
+    return {s.x0 + c * x.x0, s.x1 + c * x.x1, up(s.xr + ac * x.xr + 3 * kU * magnitude(s) + 6 * kU * ac * magnitude(x))};
+}
+
+// x / c for a positive double c with inv = fl(1 / c): the centre by the
+// division the evaluation makes, the rest by products with inv (within
+// 2 u of 1 / c, which the 4 u term and up() cover).
+inline FirstOrder dividedBy(const FirstOrder& x, double c, double inv) {
+    using namespace first_order;
+    if (isExact(x)) return constantOf(x.x0 / c);
+    return {x.x0 / c, x.x1 * inv, up((x.xr + 4 * kU * magnitude(x)) * inv)};
+}
+
 // Division by a positive double.
 inline FirstOrder operator/(const FirstOrder& x, double c) {
     using namespace first_order;
+    if (isExact(x)) return constantOf(x.x0 / c);
     return {x.x0 / c, x.x1 / c, up((x.xr + 3 * kU * magnitude(x)) / c)};
 }
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "model/fluid_data.h"
 #include "model/model_state.h"
@@ -24,8 +25,9 @@ FirstOrder nanFirstOrder() {
     return {nan, nan, nan};
 }
 
-FirstOrder dividedByTr(FirstOrder x, double Tr, int q) {
-    for (int k = 0; k < q; ++k) x = x / Tr;
+// x / Tr / ... / Tr, q divisions (invTr = fl(1 / Tr)).
+FirstOrder dividedByTr(FirstOrder x, const TemperatureTerms& tt, int q) {
+    for (int k = 0; k < q; ++k) x = dividedBy(x, tt.Tr, tt.invTr);
     return x;
 }
 
@@ -55,50 +57,63 @@ int leastExpTrPower() {
 }
 
 void densityFormsOf(const TemperatureTerms& tt, FirstOrder delta, DensityForms& d) {
-    const double Tr = tt.Tr;
     d.delta = delta;
     d.p[0] = constantOf(1.0);
     for (int n = 1; n < kDeltaPowers; ++n) d.p[n] = d.p[n - 1] * delta;
     d.E = expOf(-(seriesCoefficients().gamma * delta * delta));
     const int qMin = leastExpTrPower();
-    d.eOverTr[qMin] = dividedByTr(d.E, Tr, qMin);
-    for (int q = qMin + 1; q <= kMaxExpTrPower; ++q) d.eOverTr[q] = d.eOverTr[q - 1] / Tr;
+    d.eOverTr[qMin] = dividedByTr(d.E, tt, qMin);
+    for (int q = qMin + 1; q <= kMaxExpTrPower; ++q) d.eOverTr[q] = dividedByTr(d.eOverTr[q - 1], tt, 1);
     for (int s = 0; s < kSeriesFactors; ++s) d.sigma[s] = seriesSum(s, d.p);
 }
 
-// A polynomial element by its rule (state_terms.cpp, polynomialElementOf).
-FirstOrder polynomialElementOver(ResidualVector V, int i, const TemperatureTerms& tt, const FirstOrder* p) {
-    const PolynomialElement e = polynomialElement(V, kPolynomialTerm[i]);
-    const int c = e.factor < 0 ? -e.factor : e.factor;
-    if (e.factor == 0) return constantOf(0);
-    if (e.trHalves == 1) return constantOf(tt.sqrtTr);
-    if (e.trHalves == -1) return constantOf(0.5 / tt.sqrtTr);
-    FirstOrder x;
-    if (e.trHalves == 2) {
-        const double cTr = c == 1 ? tt.Tr : c * tt.Tr;
-        x = e.deltaPower > 0 ? cTr * p[e.deltaPower] : constantOf(cTr);
-    } else if (e.deltaPower == 0) {
-        x = constantOf(c);
-    } else if (c == 1) {
-        x = p[e.deltaPower];
+// A polynomial element by its rule (state_terms.cpp, polynomialElementOf),
+// unfolded at compile time as the model's is.
+template <ResidualVector V, int i>
+FirstOrder polynomialElementOver(const TemperatureTerms& tt, const FirstOrder* p) {
+    constexpr PolynomialElement e = polynomialElement(V, kPolynomialTerm[i]);
+    constexpr int c = e.factor < 0 ? -e.factor : e.factor;
+    if constexpr (e.factor == 0) {
+        return constantOf(0);
+    } else if constexpr (e.trHalves == 1) {
+        return constantOf(tt.sqrtTr);
+    } else if constexpr (e.trHalves == -1) {
+        return constantOf(0.5 / tt.sqrtTr);
     } else {
-        x = double(c) * p[e.deltaPower];
+        FirstOrder x;
+        if constexpr (e.trHalves == 2) {
+            const double cTr = c == 1 ? tt.Tr : c * tt.Tr;
+            x = e.deltaPower > 0 ? cTr * p[e.deltaPower] : constantOf(cTr);
+        } else if constexpr (e.deltaPower == 0) {
+            x = constantOf(c);
+        } else if constexpr (c == 1) {
+            x = p[e.deltaPower];
+        } else {
+            x = double(c) * p[e.deltaPower];
+        }
+        if constexpr (e.factor < 0) x = -x;
+        if constexpr (e.divisor != 1) x = x / double(e.divisor);
+        return dividedByTr(x, tt, -e.trHalves / 2);
     }
-    if (e.factor < 0) x = -x;
-    if (e.divisor != 1) x = x / double(e.divisor);
-    return dividedByTr(x, tt.Tr, -e.trHalves / 2);
 }
 
-void polynomialElementsOver(ResidualVector V, const TemperatureTerms& tt, const FirstOrder* p, FirstOrder* out) {
-    for (int i = 0; i < kPolynomialTerms; ++i) out[i] = polynomialElementOver(V, i, tt, p);
+template <ResidualVector V, int... i>
+void polynomialElementsOf(const TemperatureTerms& tt, const FirstOrder* p, FirstOrder* out,
+                          std::integer_sequence<int, i...>) {
+    ((out[i] = polynomialElementOver<V, i>(tt, p)), ...);
+}
+
+template <ResidualVector V>
+void polynomialElementsOver(const TemperatureTerms& tt, const FirstOrder* p, FirstOrder* out) {
+    polynomialElementsOf<V>(tt, p, out, std::make_integer_sequence<int, kPolynomialTerms>{});
 }
 
 // t.
 void residualTermsOver(const TemperatureTerms& tt, const DensityForms& d, FirstOrder* out) {
-    polynomialElementsOver(ResidualVector::value, tt, d.p, out);
+    polynomialElementsOver<ResidualVector::value>(tt, d.p, out);
     for (int e = 0; e < kExponentialTerms; ++e) {
         const ExponentialTerm x = kExponentialTerm[e];
-        out[kPolynomialTerms + e] = dividedByTr(d.sigma[x.series] * d.E, tt.Tr, x.trPower);
+        out[kPolynomialTerms + e] = dividedByTr(d.sigma[x.series] * d.E, tt, x.trPower);
     }
 }
 
@@ -106,7 +121,7 @@ constexpr int kOddPowers = (kMaxSeriesDeltaPower + 1) / 2;
 
 // t' by delta.
 void residualTermsDDeltaOver(const TemperatureTerms& tt, const DensityForms& d, FirstOrder* out) {
-    polynomialElementsOver(ResidualVector::dDelta, tt, d.p, out);
+    polynomialElementsOver<ResidualVector::dDelta>(tt, d.p, out);
     const double g2 = seriesCoefficients().twoGamma;
     FirstOrder byPower[kDeltaPowers];
     for (int k = 0; k < kOddPowers; ++k) {
@@ -123,17 +138,17 @@ void residualTermsDDeltaOver(const TemperatureTerms& tt, const DensityForms& d, 
 
 // tTr by Tr.
 void residualTermsDTrOver(const TemperatureTerms& tt, const DensityForms& d, FirstOrder* out) {
-    polynomialElementsOver(ResidualVector::dTr, tt, d.p, out);
+    polynomialElementsOver<ResidualVector::dTr>(tt, d.p, out);
     for (int e = 0; e < kExponentialTerms; ++e) {
         const ExponentialTerm x = kExponentialTerm[e];
-        out[kPolynomialTerms + e] = dividedByTr(double(-x.trPower) * d.sigma[x.series] * d.E, tt.Tr, x.trPower + 1);
+        out[kPolynomialTerms + e] = dividedByTr(double(-x.trPower) * d.sigma[x.series] * d.E, tt, x.trPower + 1);
     }
 }
 
 // dot(a, x, n): from 0.0, in index order.
 FirstOrder dotOver(const double* a, const FirstOrder* x, int n) {
     FirstOrder s = constantOf(0.0);
-    for (int i = 0; i < n; ++i) s = s + a[i] * x[i];
+    for (int i = 0; i < n; ++i) s = plusProduct(s, a[i], x[i]);
     return s;
 }
 

@@ -29,28 +29,36 @@ BandDecision saturationBandOf(double Ts, double X, IsobarProperty property) {
     isothermBoundsAt(Ts, tt, iso);
     if (!iso.usable) return out;
 
-    // The band test's value lies in the bounds of the property over the
-    // certified enclosure of the saturated volume; the value at the root,
-    // which lies in them too, steers the temperature enclosure.
-    const auto bandEnd = [&](bool liquidSide, double& value, Interval& bounds) {
-        const SearchRow row = saturatedRowOf(Ts, Psat, liquidSide);
-        const SolveEnclosure e = solveEnclosureOf(iso, row);
-        if (!e.usable) return false;
-        bounds = isobarPropertyOver(property, Ts, e.vLo, e.vHi);
-        value = isobarPropertyOfTV(property, Ts, e.vRoot);
-        return std::isfinite(value) && bounds.lo <= bounds.hi;
+    // Each end: the certified enclosure of the saturated volume, and the
+    // property at the root inside it, which places the target (it only
+    // chooses which bounds to form, and steers the temperature enclosure).
+    struct End {
+        SolveEnclosure e;
+        double atRoot;
     };
+    const auto endOf = [&](bool liquidSide, End& end) {
+        end.e = solveEnclosureOf(iso, saturatedRowOf(Ts, Psat, liquidSide));
+        if (!end.e.usable) return false;
+        end.atRoot = isobarPropertyOfTV(property, Ts, end.e.vRoot);
+        return std::isfinite(end.atRoot);
+    };
+    // The band test's value lies in the bounds of the evaluated property
+    // over the enclosure.
+    const auto boundsAt = [&](const End& end) { return isobarPropertyOver(property, Ts, end.e.vLo, end.e.vHi); };
 
-    Interval liquid, vapour;
-    if (!bandEnd(true, out.Xf, liquid)) return out;
-    if (X < liquid.lo) {
-        out.side = BandSide::belowLiquid;
+    End liquid, vapour;
+    if (!endOf(true, liquid)) return out;
+    out.Xf = liquid.atRoot;
+    if (X < liquid.atRoot) {
+        if (X < boundsAt(liquid).lo) out.side = BandSide::belowLiquid;
         return out;
     }
-    if (!bandEnd(false, out.Xg, vapour)) return out;
-    if (X > vapour.hi)
-        out.side = BandSide::aboveVapour;
-    else if (X > liquid.hi && X < vapour.lo)
-        out.side = BandSide::inside;
+    if (!endOf(false, vapour)) return out;
+    out.Xg = vapour.atRoot;
+    if (X > vapour.atRoot) {
+        if (X > boundsAt(vapour).hi) out.side = BandSide::aboveVapour;
+        return out;
+    }
+    if (X > boundsAt(liquid).hi && X < boundsAt(vapour).lo) out.side = BandSide::inside;
     return out;
 }
