@@ -11,7 +11,7 @@
 #include "model/state_functions.h"
 #include "model/state_terms.h"
 #include "solvers/certified/exact_steps.h"
-#include "solvers/certified/property_bounds.h"
+#include "solvers/certified/solved_property.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 
@@ -43,22 +43,25 @@ BandDecision saturationBandOf(double Ts, double X, IsobarProperty property) {
         return std::isfinite(end.atRoot);
     };
     // The band test's value lies in the bounds of the evaluated property
-    // over the enclosure.
-    const auto boundsAt = [&](const End& end) { return isobarPropertyOver(property, Ts, end.e.vLo, end.e.vHi); };
+    // over the enclosure: the cheap bound near the root's value first.
+    const auto beyond = [&](const End& end, bool above) {
+        return targetAgainstPropertyOver(property, Ts, end.e.vLo, end.e.vHi, end.atRoot, X, above) !=
+               TargetSide::unknown;
+    };
 
     End liquid, vapour;
     if (!endOf(true, liquid)) return out;
     out.Xf = liquid.atRoot;
     if (X < liquid.atRoot) {
-        if (X < boundsAt(liquid).lo) out.side = BandSide::belowLiquid;
+        if (beyond(liquid, false)) out.side = BandSide::belowLiquid;
         return out;
     }
     if (!endOf(false, vapour)) return out;
     out.Xg = vapour.atRoot;
     if (X > vapour.atRoot) {
-        if (X > boundsAt(vapour).hi) out.side = BandSide::aboveVapour;
+        if (beyond(vapour, true)) out.side = BandSide::aboveVapour;
         return out;
     }
-    if (X > boundsAt(liquid).hi && X < boundsAt(vapour).lo) out.side = BandSide::inside;
+    if (beyond(liquid, true) && beyond(vapour, false)) out.side = BandSide::inside;
     return out;
 }

@@ -206,11 +206,11 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
     // certified enclosure of the volume solveV returns at mid and the bounds
     // of the evaluated property over it: the step's value lies between them
     // (where the isotherm is flat the enclosure is wide or not certified,
-    // and nothing is decided). A midpoint they do not settle counts as one
-    // without a root.
-    const Interval g = stepPropertyBounds(e.property, mid, e.P);
-    const bool decided = above ? e.X > g.hi : e.X < g.lo;
-    if (!decided) {
+    // and nothing is decided). The root's value serves the cheap bound when
+    // the root lies in the enclosure. A midpoint they do not settle counts
+    // as one without a root.
+    const TargetSide side = targetAgainstStep(e.property, mid, e.P, e.X, above, last.v, value);
+    if (side == TargetSide::unknown) {
         if (e.rootsOnly && ++e.rootFailures >= kRootFailuresBeforeGivingUp) e.gaveUp = true;
         return Decided::unknown;
     }

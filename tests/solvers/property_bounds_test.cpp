@@ -10,11 +10,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "model/fluid_data.h"
 #include "model/model_state.h"
 #include "model/state_functions.h"
 #include "solvers/certified/property_bounds.h"
+#include "solvers/certified/property_near_value.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 #include "tests/common/test_support.h"
@@ -118,6 +120,50 @@ TEST(PropertyBounds, HoldEveryEvaluatedValueInTheInterval) {
         }
     }
     EXPECT_GT(checked, 20000);
+}
+
+
+// The cheap bound near a value holds every evaluated value in the interval,
+// from the value at any one volume inside (an end, the middle or a random
+// one), on every kind of row; intervals from a point to 1e-7 relative.
+TEST(PropertyNearValue, HoldsEveryEvaluatedValueInTheInterval) {
+    ensureModel();
+    RandomDraws r(2121);
+    const double widths[] = {0, 4e-16, 1e-13, 1e-11, 1e-9, 1e-7};
+    int checked = 0;
+    for (int k = 0; k < 1800; ++k) {
+        const State s = stateOfKind(r, k % kKinds);
+        const double w = widths[k / kKinds % 6];
+        const double vLo = s.v * (1 - w * r.uniform(0, 1));
+        const double vHi = ulpsFrom(s.v * (1 + w * r.uniform(0, 1)), 1);
+        const double inside[] = {vLo, vHi, std::sqrt(vLo * vHi), r.uniform(vLo, vHi)};
+        const double at = inside[k % 4] >= vLo && inside[k % 4] <= vHi ? inside[k % 4] : vLo;
+        const Interval h = propertyNearValue(IsobarProperty::enthalpy, s.T, vLo, vHi, calcHofTV(s.T, at));
+        const Interval e = propertyNearValue(IsobarProperty::entropy, s.T, vLo, vHi, calcSofTV(s.T, at));
+        ASSERT_TRUE(h.lo <= h.hi && e.lo <= e.hi) << "T " << s.T << " v " << s.v;
+        double volumes[12] = {vLo, vHi, ulpsFrom(vLo, 1), ulpsFrom(vHi, -1), ulpsFrom(at, 1), ulpsFrom(at, -1)};
+        for (int i = 6; i < 12; ++i) volumes[i] = r.uniform(vLo, vHi);
+        for (double v : volumes) {
+            if (!(v >= vLo && v <= vHi)) continue;
+            const double hv = calcHofTV(s.T, v);
+            const double sv = calcSofTV(s.T, v);
+            ASSERT_TRUE(h.lo <= hv && hv <= h.hi) << "T " << s.T << " v " << v << " in [" << vLo << ", " << vHi
+                                                  << "]: h " << hv << " bounds " << h.lo << " " << h.hi;
+            ASSERT_TRUE(e.lo <= sv && sv <= e.hi) << "T " << s.T << " v " << v << " in [" << vLo << ", " << vHi
+                                                  << "]: s " << sv << " bounds " << e.lo << " " << e.hi;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 15000);
+}
+
+// Intervals too wide for the bound, and values not finite, give NaN.
+TEST(PropertyNearValue, NotFormedOutsideItsDomain) {
+    ensureModel();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(propertyNearValue(IsobarProperty::enthalpy, 100, 1.0, 1.001, 1200).lo));
+    EXPECT_TRUE(std::isnan(propertyNearValue(IsobarProperty::enthalpy, 100, 1.0, 1.0, nan).hi));
+    EXPECT_TRUE(std::isnan(propertyNearValue(IsobarProperty::entropy, 100, 1.0, 0.5, 1.5).lo));
 }
 
 }  // namespace

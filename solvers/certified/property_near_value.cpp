@@ -1,0 +1,144 @@
+// The cheap bound of a property near a value; see property_near_value.h and
+// docs/certified_decisions.md (section "The cheap bound near a value").
+#include "solvers/certified/property_near_value.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/fluid_data.h"
+#include "model/maths.h"
+#include "model/model_state.h"
+#include "model/powers_and_sums.h"
+#include "model/state_functions.h"
+#include "model/state_terms.h"
+
+namespace {
+
+constexpr double kU = 0x1p-53;
+// An upper bound of a nonnegative quantity formed from nonnegative values
+// by at most a few hundred rounded operations (1e-12 > 400 u); the tiny
+// addend covers underflow.
+double up(double x) { return x * (1 + 1e-12) + 1e-300; }
+// The widest interval bounded: vHi / vLo at most 1 + 2^-20.
+constexpr double kWidestRatio = 1 + 0x1p-20;
+
+// Upper bounds, at every delta of [dLo, dHi], of the sums over the residual
+// elements of |a_i| times the element written with every coefficient and
+// sign made positive: sT for t, sD for delta t', sR for tTr. Each also bounds
+// the sum of the absolute values of the element's monomials c delta^m E^e.
+struct TermMajorants {
+    double sT, sD, sR;
+};
+
+TermMajorants termMajorantsOver(const TemperatureTerms& tt, double dLo, double dHi) {
+    DensityTerms d;
+    densityTermsOf(tt, dHi, d);
+    double t[kResidualTerms], tD[kResidualTerms], tTr[kResidualTerms];
+    residualTermsOf(tt, d, t);
+    residualTermsDDeltaOf(tt, d, tD);
+    residualTermsDTrOf(tt, d, tTr);
+    const double* a = coefResidual();
+    double sT = 0, sD = 0, sR = 0;
+    // A polynomial element is one monomial, a power of delta at most: its
+    // largest absolute value is at dHi.
+    for (int i = 0; i < kPolynomialTerms; ++i) {
+        const double ai = std::fabs(a[i]);
+        sT += ai * std::fabs(t[i]);
+        sD += ai * std::fabs(tD[i]);
+        sR += ai * std::fabs(tTr[i]);
+    }
+    sD *= dHi;
+    // An exponential element: E / Tr^q times a series. E = exp(-gamma
+    // delta^2) is largest at dLo, at most E(dHi) exp(gamma (dHi^2 - dLo^2))
+    // <= E(dHi) (1 + 2 y) for y <= 1; the library's E at dHi is within
+    // (1 + u) exp(3 u gamma dHi^2) of E(dHi).
+    const SeriesCoefficients& sc = seriesCoefficients();
+    const double gd2 = sc.gamma * dHi * dHi;
+    const double y = up(gd2 * (3 * (dHi / dLo - 1) + 4 * kU) + 2 * kU);
+    const double spreadE = 1 + 2 * y;
+    double S0[kSeriesFactors], S1[kSeriesFactors];
+    for (int s = 0; s < kSeriesFactors; ++s) {
+        // S0 = sum |A_j| delta^n, S1 = delta sum |A_j| (n delta^(n-1) + 2 gamma delta^(n+1)).
+        const SeriesFactor& f = kSeriesFactor[s];
+        double s0 = 0, s1 = 0;
+        for (int j = 0; j < f.count; ++j) {
+            const int n = f.term[j].deltaPower;
+            const double A = std::fabs(sc.a[s][j]);
+            s0 += A * d.p[n];
+            s1 += A * (n * d.p[n] + sc.twoGamma * d.p[n + 2]);
+        }
+        S0[s] = s0;
+        S1[s] = s1;
+    }
+    for (int e = 0; e < kExponentialTerms; ++e) {
+        const ExponentialTerm x = kExponentialTerm[e];
+        const double ae = std::fabs(a[kPolynomialTerms + e]) * (d.eOverTr[x.trPower] * spreadE);
+        sT += ae * S0[x.series];
+        sD += ae * S1[x.series];
+        // tTr = -q sigma E / Tr^(q+1).
+        sR += ae * (x.trPower * S0[x.series] * tt.invTr);
+    }
+    return {up(sT), up(sD), up(sR)};
+}
+
+}  // namespace
+
+Interval propertyNearValue(IsobarProperty property, double T, double vLo, double vHi, double atInside) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (!(vLo > 0 && vLo <= vHi && vHi <= vLo * kWidestRatio && std::isfinite(atInside) && std::isfinite(T)))
+        return {nan, nan};
+    const FluidData& f = g_fluidData;
+    // Every delta the evaluations form, fl(vc / v), lies in [dLo, dHi]:
+    // rounding is monotone.
+    const double dLo = f.vc / vHi, dHi = f.vc / vLo;
+    // x >= ln(dHi / dLo) (ln(1 + z) <= z; the difference is exact).
+    const double x = up((dHi - dLo) / dLo);
+    TemperatureTerms tt;
+    temperatureTermsOf(reducedTemperatureOf(T), tt);
+    const TermMajorants m = termMajorantsOver(tt, dLo, dHi);
+    const double Tr = tt.Tr;
+    const double Rj = f.Rj;
+    const double lnTr = maths::log(Tr);
+    double ideal[kIdealTerms];
+    idealTermsDTrOf(tt, lnTr, ideal);
+    const double dID = std::fabs(dot(coefIdeal(), ideal, kIdealTerms));
+    // |ln delta| over the interval.
+    const double lambda = up(std::fabs(maths::log(dHi)) + x);
+    const double gd2 = seriesCoefficients().gamma * dHi * dHi;
+    // |d (c delta^m E^e) / d ln delta| <= (m + 2 gamma delta^2) |c delta^m E^e|,
+    // every m below kDeltaPowers + 2.
+    const double powerFactor = up(kDeltaPowers + 2 + 2 * gd2);
+    // The entropy's monomials, and its whole tree with absolute values.
+    const double sMonomials = up(Rj * (dHi * (Tr * m.sR + m.sT)));
+    const double sAbsolute = up(sMonomials + Rj * (dID + lambda));
+    double K, M;
+    int depth;
+    if (property == IsobarProperty::entropy) {
+        // s = -Rj ((Tr dot(tTr) + dot(t)) delta + dot(ID) + ln delta).
+        K = up(powerFactor * sMonomials + Rj);
+        M = sAbsolute;
+        depth = kEntropyRoundings;
+    } else {
+        // h = K1 ((dot(t) delta + ln delta) Tr + dot(I)) + Z R Tabs / J
+        //     + S Tabs, the v of P v cancelling.
+        idealTermsOf(tt, lnTr, ideal);
+        const double dI = std::fabs(dot(coefIdeal(), ideal, kIdealTerms));
+        const double Tabs = T + 459.67;
+        const double K1 = Rj * g_modelState.TcR;
+        const double cZ = up(g_modelState.R * std::fabs(Tabs) / 778.1692623);
+        const double aTr = up(K1 * Tr);
+        const double hMonomials = up(aTr * dHi * m.sT + cZ * dHi * (m.sD + m.sT) + std::fabs(Tabs) * sMonomials);
+        // The coefficient of ln delta, K1 Tr - Rj Tabs, nearly cancels.
+        const double lnDeltaCoefficient = up(std::fabs(K1 * Tr - Rj * Tabs) + 3 * kU * (aTr + Rj * std::fabs(Tabs)));
+        K = up(powerFactor * hMonomials + lnDeltaCoefficient);
+        M = up(K1 * (Tr * (dHi * m.sT + lambda) + dI) + cZ * (1 + dHi * (m.sD + m.sT)) + std::fabs(Tabs) * sAbsolute);
+        depth = kEnthalpyRoundings;
+    }
+    // The library's E is within (1 + u)^(1 + mE) of exp(-gamma delta^2), its
+    // argument's two roundings moved into it: mE >= 2.01 gamma delta^2.
+    const int n = depth + 2 + int(2.01 * gd2);
+    const double gammaN = up(n * kU / (1 - n * kU));
+    const double B = up(K * x + 2 * gammaN * M + 2 * kU * std::fabs(atInside));
+    if (!std::isfinite(B)) return {nan, nan};
+    return {atInside - B, atInside + B};
+}
