@@ -30,12 +30,20 @@ struct TermMajorants {
     double sT, sD, sR;
 };
 
-TermMajorants termMajorantsOver(const TemperatureTerms& tt, double dLo, double dHi) {
+// The model's vectors at dHi, where the slope is formed.
+struct TermsAtEnd {
+    double t[kResidualTerms], tD[kResidualTerms], tDD[kResidualTerms], tTr[kResidualTerms];
+};
+
+TermMajorants termMajorantsOver(const TemperatureTerms& tt, double dLo, double dHi, TermsAtEnd& at) {
     DensityTerms d;
     densityTermsOf(tt, dHi, d);
-    double t[kResidualTerms], tD[kResidualTerms], tTr[kResidualTerms];
+    double* t = at.t;
+    double* tD = at.tD;
+    double* tTr = at.tTr;
     residualTermsOf(tt, d, t);
     residualTermsDDeltaOf(tt, d, tD);
+    residualTermsDDelta2Of(tt, d, at.tDD);
     residualTermsDTrOf(tt, d, tTr);
     const double* a = coefResidual();
     double sT = 0, sD = 0, sR = 0;
@@ -81,6 +89,45 @@ TermMajorants termMajorantsOver(const TemperatureTerms& tt, double dLo, double d
     return {up(sT), up(sD), up(sR)};
 }
 
+
+// The power of delta in polynomial element i of tTr (0 for an element of Tr
+// alone): delta d(tTr_i)/d delta = n tTr_i.
+constexpr int trDerivativePower(int i) {
+    const PolynomialElement e = polynomialElement(ResidualVector::dTr, kPolynomialTerm[i]);
+    return e.factor == 0 || e.trHalves == 1 || e.trHalves == -1 ? 0 : e.deltaPower;
+}
+
+// The signed sums the slope d/d ln delta is formed from, at delta = dHi:
+// A1 = sum a (delta t + delta^2 t'), the slope of delta dot(t);
+// Z1 = sum a (delta t + 3 delta^2 t' + delta^3 t''), that of Z - 1;
+// R1 = sum a (delta tTr + delta d(tTr)/d delta), that of delta dot(tTr),
+// with delta d(tTr)/d delta = n tTr for a polynomial element and
+// -q delta t' / Tr for an exponential one.
+struct SlopeSums {
+    double A1, Z1, R1;
+};
+
+SlopeSums slopeSumsAt(const TermsAtEnd& at, double delta, double Tr) {
+    const double* a = coefResidual();
+    const double d2 = delta * delta, d3 = d2 * delta;
+    double A1 = 0, Z1 = 0, R1 = 0;
+    for (int i = 0; i < kResidualTerms; ++i) {
+        const double dt = delta * at.t[i];
+        const double d2tD = d2 * at.tD[i];
+        double w;
+        if (i < kPolynomialTerms) {
+            w = trDerivativePower(i) * at.tTr[i];
+        } else {
+            const int q = kExponentialTerm[i - kPolynomialTerms].trPower;
+            w = -q * delta * at.tD[i] / Tr;
+        }
+        A1 += a[i] * (dt + d2tD);
+        Z1 += a[i] * ((dt + 3 * d2tD) + d3 * at.tDD[i]);
+        R1 += a[i] * (delta * at.tTr[i] + delta * w);
+    }
+    return {A1, Z1, R1};
+}
+
 }  // namespace
 
 Interval propertyNearValue(IsobarProperty property, double T, double vLo, double vHi, double atInside) {
@@ -95,7 +142,9 @@ Interval propertyNearValue(IsobarProperty property, double T, double vLo, double
     const double x = up((dHi - dLo) / dLo);
     TemperatureTerms tt;
     temperatureTermsOf(reducedTemperatureOf(T), tt);
-    const TermMajorants m = termMajorantsOver(tt, dLo, dHi);
+    TermsAtEnd at;
+    const TermMajorants m = termMajorantsOver(tt, dLo, dHi, at);
+    const SlopeSums slope = slopeSumsAt(at, dHi, tt.Tr);
     const double Tr = tt.Tr;
     const double Rj = f.Rj;
     const double lnTr = maths::log(Tr);
@@ -111,11 +160,24 @@ Interval propertyNearValue(IsobarProperty property, double T, double vLo, double
     // The entropy's monomials, and its whole tree with absolute values.
     const double sMonomials = up(Rj * (dHi * (Tr * m.sR + m.sT)));
     const double sAbsolute = up(sMonomials + Rj * (dID + lambda));
-    double K, M;
+    // |dX/d ln delta| on [dLo, dHi] is bounded twice: by the monomials'
+    // absolute values (Kabs), and by the slope at dHi formed in double (D)
+    // plus its rounding (gamma_nD Dabs) and its change over the interval
+    // (the second derivative of a monomial by ln delta is at most ((m + 2
+    // gamma delta^2)^2 + 4 gamma delta^2) times itself).
+    const double F = powerFactor + 1;
+    const double change = up((powerFactor * powerFactor + 4 * gd2) * x);
+    const int nE = 2 + int(2.01 * gd2);
+    const int nD = kTermRoundings + nE + kSlopeRoundings;
+    const double gammaD = up(nD * kU / (1 - nD * kU));
+    double K, M, D, Dabs, monomials;
     int depth;
     if (property == IsobarProperty::entropy) {
         // s = -Rj ((Tr dot(tTr) + dot(t)) delta + dot(ID) + ln delta).
+        monomials = sMonomials;
         K = up(powerFactor * sMonomials + Rj);
+        D = -Rj * ((Tr * slope.R1 + slope.A1) + 1);
+        Dabs = up((1 + F) * sMonomials + Rj);
         M = sAbsolute;
         depth = kEntropyRoundings;
     } else {
@@ -125,18 +187,26 @@ Interval propertyNearValue(IsobarProperty property, double T, double vLo, double
         const double dI = std::fabs(dot(coefIdeal(), ideal, kIdealTerms));
         const double Tabs = T + 459.67;
         const double K1 = Rj * g_modelState.TcR;
-        const double cZ = up(g_modelState.R * std::fabs(Tabs) / 778.1692623);
+        const double cZ = g_modelState.R * Tabs / 778.1692623;
         const double aTr = up(K1 * Tr);
-        const double hMonomials = up(aTr * dHi * m.sT + cZ * dHi * (m.sD + m.sT) + std::fabs(Tabs) * sMonomials);
+        const double hMonomials =
+            up(aTr * dHi * m.sT + up(std::fabs(cZ)) * dHi * (m.sD + m.sT) + std::fabs(Tabs) * sMonomials);
         // The coefficient of ln delta, K1 Tr - Rj Tabs, nearly cancels.
         const double lnDeltaCoefficient = up(std::fabs(K1 * Tr - Rj * Tabs) + 3 * kU * (aTr + Rj * std::fabs(Tabs)));
+        monomials = hMonomials;
         K = up(powerFactor * hMonomials + lnDeltaCoefficient);
-        M = up(K1 * (Tr * (dHi * m.sT + lambda) + dI) + cZ * (1 + dHi * (m.sD + m.sT)) + std::fabs(Tabs) * sAbsolute);
+        const double Ds = -Rj * ((Tr * slope.R1 + slope.A1) + 1);
+        D = (K1 * Tr) * (slope.A1 + 1) + cZ * slope.Z1 + Tabs * Ds;
+        Dabs = up((1 + 3 * F + F * F) * hMonomials + aTr + Rj * std::fabs(Tabs));
+        M = up(K1 * (Tr * (dHi * m.sT + lambda) + dI) + up(std::fabs(cZ)) * (1 + dHi * (m.sD + m.sT)) +
+               std::fabs(Tabs) * sAbsolute);
         depth = kEnthalpyRoundings;
     }
+    const double Kslope = up(std::fabs(D) + gammaD * Dabs + change * monomials);
+    if (Kslope < K) K = Kslope;
     // The library's E is within (1 + u)^(1 + mE) of exp(-gamma delta^2), its
     // argument's two roundings moved into it: mE >= 2.01 gamma delta^2.
-    const int n = depth + 2 + int(2.01 * gd2);
+    const int n = depth + nE;
     const double gammaN = up(n * kU / (1 - n * kU));
     const double B = up(K * x + 2 * gammaN * M + 2 * kU * std::fabs(atInside));
     if (!std::isfinite(B)) return {nan, nan};

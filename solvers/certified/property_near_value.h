@@ -20,6 +20,13 @@
 // the evaluation.
 constexpr int kEnthalpyRoundings = 42;
 constexpr int kEntropyRoundings = 35;
+// The same for the elements of the vectors t, t', t'' and tTr.
+constexpr int kTermRoundings = 21;
+// The rounding factors the slope's own formation adds to an element's
+// (property_near_value.cpp, slopeSumsAt and the sums after it): at most 7
+// for one term's part, 28 for the sum of the 29 parts, 10 for the sums and
+// products that follow, and 3 for the coefficient R Tabs / J; rounded up.
+constexpr int kSlopeRoundings = 50;
 
 // lo <= isobarPropertyOfTV(property, T, v) <= hi for every double v in
 // [vLo, vHi], given atInside = isobarPropertyOfTV(property, T, w) for one

@@ -587,7 +587,21 @@ TEST(OperationDepth, PropertyFactorsAreThoseTheCheapBoundAssumes) {
         factorsH = std::max(factorsH, depthOf(enthalpyTwin(w, in)));
         factorsS = std::max(factorsS, depthOf(entropyTwin(w, in)));
     });
-    std::printf("rounding factors: h %d, s %d\n", factorsH, factorsS);
+    // The elements of the vectors the slope is formed from.
+    int factorsTerms = 0;
+    forRandomPropertyStates(50, [&](const PropertyState& p) {
+        const Twin<Factors> w = twinAt<Factors>(p.s.Tr, p.s.delta, p.s.tt, p.s.d);
+        Factors t[kResidualTerms], tD[kResidualTerms], tDD[kResidualTerms], tTr[kResidualTerms];
+        residualTerms(w, t);
+        residualTermsDDelta(w, tD);
+        residualTermsDDelta2(w, tDD);
+        residualTermsDTr(w, tTr);
+        for (int i = 0; i < kResidualTerms; ++i)
+            factorsTerms = std::max({factorsTerms, t[i].depth, tD[i].depth, tDD[i].depth, tTr[i].depth});
+    });
+    std::printf("rounding factors: h %d, s %d, elements %d\n", factorsH, factorsS, factorsTerms);
+    EXPECT_LE(factorsTerms, kTermRoundings);
+    EXPECT_EQ(factorsTerms, 21);
     EXPECT_EQ(factorsH, 42);
     EXPECT_EQ(factorsS, 35);
     EXPECT_LE(factorsH, kEnthalpyRoundings);
