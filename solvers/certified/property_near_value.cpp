@@ -32,18 +32,18 @@ struct TermMajorants {
 
 // The model's vectors at dHi, where the slope is formed.
 struct TermsAtEnd {
+    DensityTerms d;
     double t[kResidualTerms], tD[kResidualTerms], tDD[kResidualTerms], tTr[kResidualTerms];
 };
 
 TermMajorants termMajorantsOver(const TemperatureTerms& tt, double dLo, double dHi, TermsAtEnd& at) {
-    DensityTerms d;
+    DensityTerms& d = at.d;
     densityTermsOf(tt, dHi, d);
     double* t = at.t;
     double* tD = at.tD;
     double* tTr = at.tTr;
     residualTermsOf(tt, d, t);
     residualTermsDDeltaOf(tt, d, tD);
-    residualTermsDDelta2Of(tt, d, at.tDD);
     residualTermsDTrOf(tt, d, tTr);
     const double* a = coefResidual();
     double sT = 0, sD = 0, sR = 0;
@@ -107,7 +107,8 @@ struct SlopeSums {
     double A1, Z1, R1;
 };
 
-SlopeSums slopeSumsAt(const TermsAtEnd& at, double delta, double Tr) {
+SlopeSums slopeSumsAt(const TemperatureTerms& tt, TermsAtEnd& at, double delta, double Tr) {
+    residualTermsDDelta2Of(tt, at.d, at.tDD);
     const double* a = coefResidual();
     const double d2 = delta * delta, d3 = d2 * delta;
     double A1 = 0, Z1 = 0, R1 = 0;
@@ -128,9 +129,10 @@ SlopeSums slopeSumsAt(const TermsAtEnd& at, double delta, double Tr) {
     return {A1, Z1, R1};
 }
 
-}  // namespace
-
-Interval propertyNearValue(IsobarProperty property, double T, double vLo, double vHi, double atInside) {
+// The bound; with a target (X not NaN) the slope at dHi is formed only
+// where the bound from the absolute sums leaves X on the wanted side inside.
+Interval nearValue(IsobarProperty property, double T, double vLo, double vHi, double atInside, double X,
+                   bool wantAbove) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     if (!(vLo > 0 && vLo <= vHi && vHi <= vLo * kWidestRatio && std::isfinite(atInside) && std::isfinite(T)))
         return {nan, nan};
@@ -144,7 +146,6 @@ Interval propertyNearValue(IsobarProperty property, double T, double vLo, double
     temperatureTermsOf(reducedTemperatureOf(T), tt);
     TermsAtEnd at;
     const TermMajorants m = termMajorantsOver(tt, dLo, dHi, at);
-    const SlopeSums slope = slopeSumsAt(at, dHi, tt.Tr);
     const double Tr = tt.Tr;
     const double Rj = f.Rj;
     const double lnTr = maths::log(Tr);
@@ -170,13 +171,14 @@ Interval propertyNearValue(IsobarProperty property, double T, double vLo, double
     const int nE = 2 + int(2.01 * gd2);
     const int nD = kTermRoundings + nE + kSlopeRoundings;
     const double gammaD = up(nD * kU / (1 - nD * kU));
-    double K, M, D, Dabs, monomials;
+    double K, M, monomials, Dabs;
     int depth;
+    // The coefficients of h's slope (unused for s).
+    double K1 = 0, cZ = 0, Tabs = 0;
     if (property == IsobarProperty::entropy) {
         // s = -Rj ((Tr dot(tTr) + dot(t)) delta + dot(ID) + ln delta).
         monomials = sMonomials;
         K = up(powerFactor * sMonomials + Rj);
-        D = -Rj * ((Tr * slope.R1 + slope.A1) + 1);
         Dabs = up((1 + F) * sMonomials + Rj);
         M = sAbsolute;
         depth = kEntropyRoundings;
@@ -185,9 +187,9 @@ Interval propertyNearValue(IsobarProperty property, double T, double vLo, double
         //     + S Tabs, the v of P v cancelling.
         idealTermsOf(tt, lnTr, ideal);
         const double dI = std::fabs(dot(coefIdeal(), ideal, kIdealTerms));
-        const double Tabs = T + 459.67;
-        const double K1 = Rj * g_modelState.TcR;
-        const double cZ = g_modelState.R * Tabs / 778.1692623;
+        Tabs = T + 459.67;
+        K1 = Rj * g_modelState.TcR;
+        cZ = g_modelState.R * Tabs / 778.1692623;
         const double aTr = up(K1 * Tr);
         const double hMonomials =
             up(aTr * dHi * m.sT + up(std::fabs(cZ)) * dHi * (m.sD + m.sT) + std::fabs(Tabs) * sMonomials);
@@ -195,20 +197,38 @@ Interval propertyNearValue(IsobarProperty property, double T, double vLo, double
         const double lnDeltaCoefficient = up(std::fabs(K1 * Tr - Rj * Tabs) + 3 * kU * (aTr + Rj * std::fabs(Tabs)));
         monomials = hMonomials;
         K = up(powerFactor * hMonomials + lnDeltaCoefficient);
-        const double Ds = -Rj * ((Tr * slope.R1 + slope.A1) + 1);
-        D = (K1 * Tr) * (slope.A1 + 1) + cZ * slope.Z1 + Tabs * Ds;
         Dabs = up((1 + 3 * F + F * F) * hMonomials + aTr + Rj * std::fabs(Tabs));
         M = up(K1 * (Tr * (dHi * m.sT + lambda) + dI) + up(std::fabs(cZ)) * (1 + dHi * (m.sD + m.sT)) +
                std::fabs(Tabs) * sAbsolute);
         depth = kEnthalpyRoundings;
     }
-    const double Kslope = up(std::fabs(D) + gammaD * Dabs + change * monomials);
-    if (Kslope < K) K = Kslope;
     // The library's E is within (1 + u)^(1 + mE) of exp(-gamma delta^2), its
     // argument's two roundings moved into it: mE >= 2.01 gamma delta^2.
     const int n = depth + nE;
     const double gammaN = up(n * kU / (1 - n * kU));
-    const double B = up(K * x + 2 * gammaN * M + 2 * kU * std::fabs(atInside));
-    if (!std::isfinite(B)) return {nan, nan};
-    return {atInside - B, atInside + B};
+    const double rounding = 2 * gammaN * M + 2 * kU * std::fabs(atInside);
+    const auto bounds = [&](double slopeBound) -> Interval {
+        const double B = up(slopeBound * x + rounding);
+        if (!std::isfinite(B)) return {nan, nan};
+        return {atInside - B, atInside + B};
+    };
+    const Interval byAbsolute = bounds(K);
+    if (!std::isnan(X) && (wantAbove ? X > byAbsolute.hi : X < byAbsolute.lo)) return byAbsolute;
+    // The slope at dHi, formed in double.
+    const SlopeSums slope = slopeSumsAt(tt, at, dHi, Tr);
+    const double Ds = -Rj * ((Tr * slope.R1 + slope.A1) + 1);
+    const double D = property == IsobarProperty::entropy ? Ds : (K1 * Tr) * (slope.A1 + 1) + cZ * slope.Z1 + Tabs * Ds;
+    const double Kslope = up(std::fabs(D) + gammaD * Dabs + change * monomials);
+    return Kslope < K ? bounds(Kslope) : byAbsolute;
+}
+
+}  // namespace
+
+Interval propertyNearValue(IsobarProperty property, double T, double vLo, double vHi, double atInside) {
+    return nearValue(property, T, vLo, vHi, atInside, std::numeric_limits<double>::quiet_NaN(), false);
+}
+
+Interval propertyNearValueFor(IsobarProperty property, double T, double vLo, double vHi, double atInside, double X,
+                              bool wantAbove) {
+    return nearValue(property, T, vLo, vHi, atInside, X, wantAbove);
 }

@@ -33,3 +33,9 @@ constexpr int kSlopeRoundings = 50;
 // double w in [vLo, vHi]. NaN ends where not formed (vHi / vLo above 1 +
 // 2^-20, or a value not finite).
 Interval propertyNearValue(IsobarProperty property, double T, double vLo, double vHi, double atInside);
+
+// The same bound where it settles whether X lies above (wantAbove) or below
+// every value: the slope at the interval's end is formed only where the
+// bound from the absolute sums alone does not settle it.
+Interval propertyNearValueFor(IsobarProperty property, double T, double vLo, double vHi, double atInside, double X,
+                              bool wantAbove);

@@ -36,7 +36,8 @@ IsothermBounds isothermAt(double T) {
 TargetSide targetAgainstPropertyOver(IsobarProperty property, double T, double vLo, double vHi, double atInside,
                                      double X, bool wantAbove) {
     QV_COUNT_PBOUND(comparisons);
-    if (sideOf(propertyNearValue(property, T, vLo, vHi, atInside), X, wantAbove) != TargetSide::unknown) {
+    if (sideOf(propertyNearValueFor(property, T, vLo, vHi, atInside, X, wantAbove), X, wantAbove) !=
+        TargetSide::unknown) {
         QV_COUNT_PBOUND(byCheapBound);
         return wantAbove ? TargetSide::above : TargetSide::below;
     }
