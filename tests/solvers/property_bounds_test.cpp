@@ -74,6 +74,29 @@ State stateOfKind(RandomDraws& r, int kind) {
 
 constexpr int kKinds = 6;
 
+// A state of the k-th kind (cycling through the kinds) and an interval of
+// volumes around it, of a relative width chosen from widths[6] (cycling
+// every kKinds states), one ulp beyond its upper end.
+struct Drawn {
+    State s;
+    double vLo, vHi;
+};
+
+Drawn intervalOf(RandomDraws& r, int k, const double* widths) {
+    const State s = stateOfKind(r, k % kKinds);
+    const double w = widths[k / kKinds % 6];
+    return {s, s.v * (1 - w * r.uniform(0, 1)), ulpsFrom(s.v * (1 + w * r.uniform(0, 1)), 1)};
+}
+
+// calcHofTV and calcSofTV at v lie within h and e.
+::testing::AssertionResult heldAt(const Drawn& d, double v, const Interval& h, const Interval& e) {
+    const double hv = calcHofTV(d.s.T, v), sv = calcSofTV(d.s.T, v);
+    if (h.lo <= hv && hv <= h.hi && e.lo <= sv && sv <= e.hi) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "T " << d.s.T << " v " << v << " in [" << d.vLo << ", " << d.vHi << "]: h "
+                                         << hv << " bounds " << h.lo << " " << h.hi << ", s " << sv << " bounds "
+                                         << e.lo << " " << e.hi;
+}
+
 TEST(PropertyBounds, CentresAtAPointAreTheModelsBits) {
     ensureModel();
     RandomDraws r(1919);
@@ -96,32 +119,21 @@ TEST(PropertyBounds, HoldEveryEvaluatedValueInTheInterval) {
     const double widths[] = {0, 4e-16, 1e-13, 1e-11, 1e-9, 1e-6};
     int checked = 0;
     for (int k = 0; k < 1800; ++k) {
-        const State s = stateOfKind(r, k % kKinds);
-        const double w = widths[k / kKinds % 6];
-        const double vLo = s.v * (1 - w * r.uniform(0, 1));
-        const double vHi = ulpsFrom(s.v * (1 + w * r.uniform(0, 1)), 1);
-        const Interval h = isobarPropertyOver(IsobarProperty::enthalpy, s.T, vLo, vHi);
-        const Interval e = isobarPropertyOver(IsobarProperty::entropy, s.T, vLo, vHi);
-        ASSERT_TRUE(h.lo <= h.hi && e.lo <= e.hi) << "T " << s.T << " v " << s.v;
-        const double mid = std::sqrt(vLo * vHi);
-        double volumes[16] = {vLo, vHi, ulpsFrom(vLo, 1), ulpsFrom(vHi, -1), mid, ulpsFrom(mid, 1), ulpsFrom(mid, -1)};
-        for (int i = 7; i < 16; ++i) volumes[i] = r.uniform(vLo, vHi);
+        const Drawn d = intervalOf(r, k, widths);
+        const Interval h = isobarPropertyOver(IsobarProperty::enthalpy, d.s.T, d.vLo, d.vHi);
+        const Interval e = isobarPropertyOver(IsobarProperty::entropy, d.s.T, d.vLo, d.vHi);
+        ASSERT_TRUE(h.lo <= h.hi && e.lo <= e.hi) << "T " << d.s.T << " v " << d.s.v;
+        const double mid = std::sqrt(d.vLo * d.vHi);
+        double volumes[16] = {d.vLo, d.vHi, ulpsFrom(d.vLo, 1), ulpsFrom(d.vHi, -1), mid, ulpsFrom(mid, 1), ulpsFrom(mid, -1)};
+        for (int i = 7; i < 16; ++i) volumes[i] = r.uniform(d.vLo, d.vHi);
         for (double v : volumes) {
-            if (!(v >= vLo && v <= vHi)) continue;
-            const double hv = calcHofTV(s.T, v);
-            const double sv = calcSofTV(s.T, v);
-            ASSERT_TRUE(h.lo <= hv && hv <= h.hi)
-                << "T " << s.T << " v " << v << " in [" << vLo << ", " << vHi << "]: h " << hv << " bounds " << h.lo
-                << " " << h.hi;
-            ASSERT_TRUE(e.lo <= sv && sv <= e.hi)
-                << "T " << s.T << " v " << v << " in [" << vLo << ", " << vHi << "]: s " << sv << " bounds " << e.lo
-                << " " << e.hi;
+            if (!(v >= d.vLo && v <= d.vHi)) continue;
+            ASSERT_TRUE(heldAt(d, v, h, e));
             ++checked;
         }
     }
     EXPECT_GT(checked, 20000);
 }
-
 
 // The cheap bound near a value holds every evaluated value in the interval,
 // from the value at any one volume inside (an end, the middle or a random
@@ -132,25 +144,17 @@ TEST(PropertyNearValue, HoldsEveryEvaluatedValueInTheInterval) {
     const double widths[] = {0, 4e-16, 1e-13, 1e-11, 1e-9, 1e-7};
     int checked = 0;
     for (int k = 0; k < 1800; ++k) {
-        const State s = stateOfKind(r, k % kKinds);
-        const double w = widths[k / kKinds % 6];
-        const double vLo = s.v * (1 - w * r.uniform(0, 1));
-        const double vHi = ulpsFrom(s.v * (1 + w * r.uniform(0, 1)), 1);
-        const double inside[] = {vLo, vHi, std::sqrt(vLo * vHi), r.uniform(vLo, vHi)};
-        const double at = inside[k % 4] >= vLo && inside[k % 4] <= vHi ? inside[k % 4] : vLo;
-        const Interval h = propertyNearValue(IsobarProperty::enthalpy, s.T, vLo, vHi, calcHofTV(s.T, at));
-        const Interval e = propertyNearValue(IsobarProperty::entropy, s.T, vLo, vHi, calcSofTV(s.T, at));
-        ASSERT_TRUE(h.lo <= h.hi && e.lo <= e.hi) << "T " << s.T << " v " << s.v;
-        double volumes[12] = {vLo, vHi, ulpsFrom(vLo, 1), ulpsFrom(vHi, -1), ulpsFrom(at, 1), ulpsFrom(at, -1)};
-        for (int i = 6; i < 12; ++i) volumes[i] = r.uniform(vLo, vHi);
+        const Drawn d = intervalOf(r, k, widths);
+        const double inside[] = {d.vLo, d.vHi, std::sqrt(d.vLo * d.vHi), r.uniform(d.vLo, d.vHi)};
+        const double at = inside[k % 4] >= d.vLo && inside[k % 4] <= d.vHi ? inside[k % 4] : d.vLo;
+        const Interval h = propertyNearValue(IsobarProperty::enthalpy, d.s.T, d.vLo, d.vHi, calcHofTV(d.s.T, at));
+        const Interval e = propertyNearValue(IsobarProperty::entropy, d.s.T, d.vLo, d.vHi, calcSofTV(d.s.T, at));
+        ASSERT_TRUE(h.lo <= h.hi && e.lo <= e.hi) << "T " << d.s.T << " v " << d.s.v;
+        double volumes[12] = {d.vLo, d.vHi, ulpsFrom(d.vLo, 1), ulpsFrom(d.vHi, -1), ulpsFrom(at, 1), ulpsFrom(at, -1)};
+        for (int i = 6; i < 12; ++i) volumes[i] = r.uniform(d.vLo, d.vHi);
         for (double v : volumes) {
-            if (!(v >= vLo && v <= vHi)) continue;
-            const double hv = calcHofTV(s.T, v);
-            const double sv = calcSofTV(s.T, v);
-            ASSERT_TRUE(h.lo <= hv && hv <= h.hi) << "T " << s.T << " v " << v << " in [" << vLo << ", " << vHi
-                                                  << "]: h " << hv << " bounds " << h.lo << " " << h.hi;
-            ASSERT_TRUE(e.lo <= sv && sv <= e.hi) << "T " << s.T << " v " << v << " in [" << vLo << ", " << vHi
-                                                  << "]: s " << sv << " bounds " << e.lo << " " << e.hi;
+            if (!(v >= d.vLo && v <= d.vHi)) continue;
+            ASSERT_TRUE(heldAt(d, v, h, e));
             ++checked;
         }
     }
