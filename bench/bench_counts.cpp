@@ -34,6 +34,12 @@
 #include "solvers/certified/temperature_bisection.h"
 #define QUORVEX_BENCH_MIDPOINTS 1
 #endif
+// The comparisons with an enclosure's property, by tier, where the core has
+// the cheap bound near a value.
+#if __has_include("solvers/certified/property_near_value.h")
+#include "solvers/certified/solved_property.h"
+#define QUORVEX_BENCH_PROPERTY_TIERS 1
+#endif
 
 namespace {
 
@@ -52,6 +58,9 @@ void report(const char* name, size_t calls, const std::function<void()>& run) {
 #ifdef QUORVEX_BENCH_MIDPOINTS
     g_temperatureBisectionCounts = {};
 #endif
+#ifdef QUORVEX_BENCH_PROPERTY_TIERS
+    g_propertyBoundCounts = {};
+#endif
     run();
     const EvaluationCounts& c = g_evaluationCounts;
     double n = static_cast<double>(calls);
@@ -66,6 +75,10 @@ void report(const char* name, size_t calls, const std::function<void()>& run) {
     const TemperatureBisectionCounts& t = g_temperatureBisectionCounts;
     std::printf("\t%.1f\t%.1f\t%.1f\t%.2f\t%.2f", t.midpoints / n, t.midpointsDecided / n, t.midpointsByRoot / n,
                 t.enclosures / n, t.enclosuresUsable / n);
+#endif
+#ifdef QUORVEX_BENCH_PROPERTY_TIERS
+    const PropertyBoundCounts& b = g_propertyBoundCounts;
+    std::printf("\t%.2f\t%.2f\t%.2f", b.comparisons / n, b.byCheapBound / n, b.byTightForms / n);
 #endif
     std::printf("\n");
 }
@@ -100,6 +113,9 @@ int main() {
 #ifdef QUORVEX_BENCH_MIDPOINTS
     std::printf("\ttemperature_midpoints\tmidpoints_decided\tof_which_by_own_root\ttemperature_enclosures\t"
                 "of_which_usable");
+#endif
+#ifdef QUORVEX_BENCH_PROPERTY_TIERS
+    std::printf("\tproperty_comparisons\tby_cheap_bound\tby_tight_forms");
 #endif
     std::printf("\n");
     two("PofTV", PofTV, temperatureVolumeStates());

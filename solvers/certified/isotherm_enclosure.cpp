@@ -285,6 +285,10 @@ bool slopeSumAboveOn(const IsothermBounds& iso, double da, double db, double thr
 }
 
 bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB) {
+    return pressureMonotoneOn(pe, vA, vB, kSlopePieces);
+}
+
+bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB, int pieces) {
     if (!pe.usable) return false;
     const double vc = g_fluidData.vc;
     const double dMin = vc / vB;
@@ -293,7 +297,7 @@ bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB) {
     // (e delta)' <= 15 e(dMax) on the interval (section 4): the powers of
     // e delta are at most 13.
     const double threshold = 16 * errorBound(zForm(*pe.iso), dMax);
-    return slopeSumAboveOn(*pe.iso, dMin, dMax, threshold, kSlopePieces);
+    return slopeSumAboveOn(*pe.iso, dMin, dMax, threshold, pieces);
 }
 
 double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool rootAtUpperEnd) {

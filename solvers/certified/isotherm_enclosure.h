@@ -56,6 +56,8 @@ bool slopeSumAboveOn(const IsothermBounds& iso, double da, double db, double thr
 // that every evaluated model pressure in [vA, vB] lies above (below) the
 // target. pressureAboveOn and pressureBelowOn check both.
 bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB);
+// The same within a budget of pieces of the subdivision (the one above: 16).
+bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB, int pieces);
 bool pressureAboveAtEnd(const PressureEnclosure& pe, double vA, double vB);
 
 // From one end of [vA, vB] (vB when rootAtUpperEnd, else vA: the end next

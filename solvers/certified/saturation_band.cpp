@@ -11,6 +11,7 @@
 #include "model/state_functions.h"
 #include "model/state_terms.h"
 #include "solvers/certified/exact_steps.h"
+#include "solvers/certified/solved_property.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 
@@ -28,33 +29,39 @@ BandDecision saturationBandOf(double Ts, double X, IsobarProperty property) {
     isothermBoundsAt(Ts, tt, iso);
     if (!iso.usable) return out;
 
-    const bool enthalpy = property == IsobarProperty::enthalpy;
-    const double slope = enthalpy ? kBandEnthalpySlope : kBandEntropySlope;
-    const double rounding = enthalpy ? kBandEnthalpyRounding : kBandEntropyRounding;
-    // The property at the root, and the margin within which it places the
-    // band test's value: the slope bound times the widest |ln(v / root)|
-    // over the enclosure, and the rounding of both evaluations.
-    const auto atRoot = [&](bool liquid, double& value, double& margin) {
-        const SolveEnclosure e = solveEnclosureOf(iso, saturatedRowOf(Ts, Psat, liquid));
-        if (!e.usable) return false;
-        const double below = 1 - e.vLo / e.vRoot;
-        const double above = e.vHi / e.vRoot - 1;
-        const double widest = (below > above ? below : above) * 1.01;
-        value = isobarPropertyOfTV(property, Ts, e.vRoot);
-        margin = slope * widest + 2 * rounding;
-        return std::isfinite(value) && widest < 1e-3;
+    // Each end: the certified enclosure of the saturated volume, and the
+    // property at the root inside it, which places the target (it only
+    // chooses which bounds to form, and steers the temperature enclosure).
+    struct End {
+        SolveEnclosure e;
+        double atRoot;
+    };
+    const auto endOf = [&](bool liquidSide, End& end) {
+        end.e = solveEnclosureOf(iso, saturatedRowOf(Ts, Psat, liquidSide));
+        if (!end.e.usable) return false;
+        end.atRoot = isobarPropertyOfTV(property, Ts, end.e.vRoot);
+        return std::isfinite(end.atRoot);
+    };
+    // The band test's value lies in the bounds of the evaluated property
+    // over the enclosure: the cheap bound near the root's value first.
+    const auto beyond = [&](const End& end, bool above) {
+        return targetAgainstPropertyOver(property, Ts, end.e.vLo, end.e.vHi, end.atRoot, X, above) !=
+               TargetSide::unknown;
     };
 
-    double mf, mg;
-    if (!atRoot(true, out.Xf, mf)) return out;
-    if (X < out.Xf - mf) {
-        out.side = BandSide::belowLiquid;
+    End liquid, vapour;
+    if (!endOf(true, liquid)) return out;
+    out.Xf = liquid.atRoot;
+    if (X < liquid.atRoot) {
+        if (beyond(liquid, false)) out.side = BandSide::belowLiquid;
         return out;
     }
-    if (!atRoot(false, out.Xg, mg)) return out;
-    if (X > out.Xg + mg)
-        out.side = BandSide::aboveVapour;
-    else if (X > out.Xf + mf && X < out.Xg - mg)
-        out.side = BandSide::inside;
+    if (!endOf(false, vapour)) return out;
+    out.Xg = vapour.atRoot;
+    if (X > vapour.atRoot) {
+        if (beyond(vapour, true)) out.side = BandSide::aboveVapour;
+        return out;
+    }
+    if (beyond(liquid, true) && beyond(vapour, false)) out.side = BandSide::inside;
     return out;
 }

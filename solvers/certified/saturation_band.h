@@ -7,9 +7,9 @@
 // (isotherm_enclosure.h): every volume the searches and the bisection can try
 // on one side of the model's root goes the one way, every volume on the other
 // side the other way, so the bisection's last midpoint lies within a few
-// parts in 1e9 of the root. The property at the root then places the exact
-// band value within a margin; a target clear of it by more is decided. The
-// argument is in docs/certified_decisions.md (section "The band test").
+// parts in 1e9 of the root. The bounds of the evaluated property over that
+// enclosure (property_bounds.h) then hold the exact band value; a target
+// outside them is decided. The argument is in docs/certified_decisions.md (section "The band test").
 #pragma once
 
 #include "solvers/certified/solve_enclosure.h"
@@ -19,7 +19,8 @@ enum class BandSide { unknown, belowLiquid, inside, aboveVapour };
 
 // Where X lies against [Xf, Xg], the band test's values at Ts. Xf and Xg are
 // the model property at the two roots (NaN where not formed), each within
-// the margin of the band test's value; they steer the temperature enclosure.
+// the certified bounds that hold the band test's value; they steer the
+// temperature enclosure.
 struct BandDecision {
     BandSide side;
     double Xf, Xg;
@@ -28,12 +29,5 @@ struct BandDecision {
 // unknown when not certain: then the band test is executed exactly.
 BandDecision saturationBandOf(double Ts, double X, IsobarProperty property);
 
-// |d property / d ln v| at constant T, over the saturated states where the
-// band is decided, is below these bounds (checked by the tests), and the
-// rounding of calcHofTV and calcSofTV there below the second pair.
-constexpr double kBandEnthalpySlope = 1e4;      // Btu/lbm
-constexpr double kBandEntropySlope = 5;         // Btu/(lbm R)
-constexpr double kBandEnthalpyRounding = 1e-6;  // Btu/lbm
-constexpr double kBandEntropyRounding = 1e-9;   // Btu/(lbm R)
 // The band is decided up to this fraction of Pc.
 constexpr double kBandHighestPressureOverPc = 0.9;

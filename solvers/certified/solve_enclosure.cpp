@@ -17,6 +17,10 @@ constexpr int kWidthAttempts = 4;
 // docs/certified_decisions.md.
 constexpr double kHalvings = 0x1p-31;
 constexpr double kMidpointRounding = 1e-15;
+// The pieces the monotonicity from the start to the root may take: a start
+// far from the root (estVf some 5% off in the compressed liquid, the vapour
+// search's start next to vc) needs more than the volume runs' 16.
+constexpr int kMonotonePieces = 128;
 
 }  // namespace
 
@@ -50,7 +54,7 @@ SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row)
         const double vB = v0 >= b ? v0 : b / (up * up);
         if (!(vA > lowerLimit && vB < upperLimit)) return out;
         if (!(pressureAboveAtEnd(pe, vA, a) && pressureBelowAtEnd(pe, b, vB))) continue;
-        if (!pressureMonotoneOn(pe, vA, vB)) return out;
+        if (!pressureMonotoneOn(pe, vA, vB, kMonotonePieces)) return out;
         // The bisection keeps vLo < b and vHi > a; after 31 halvings its
         // bracket is at most W wide in ln v, and the last midpoint lies in it.
         const double W = maths::log(vB / vA) * (1 + 1e-9) * kHalvings + kMidpointRounding;

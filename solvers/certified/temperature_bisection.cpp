@@ -10,7 +10,7 @@
 #include "model/model_state.h"
 #include "model/state_functions.h"
 #include "model/state_terms.h"
-#include "solvers/certified/root_conditioning.h"
+#include "solvers/certified/solved_property.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 
@@ -195,11 +195,15 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
         if (e.rootsOnly) e.gaveUp = true;
         return Decided::unknown;
     }
-    // The root decides only where the step's value is proved to lie closer
-    // to the root's than the target does (a flat isotherm spreads the
-    // volumes whose evaluated pressure equals P far beyond Newton's
-    // tolerance); a root that does not counts as none.
-    if (!(std::fabs(e.X - value) > rootDecisionDistance(e.property, mid, e.P, last.v, value, margin))) {
+    // The root only says the midpoint is worth trying. What decides is the
+    // certified enclosure of the volume solveV returns at mid and the bounds
+    // of the evaluated property over it: the step's value lies between them
+    // (where the isotherm is flat the enclosure is wide or not certified,
+    // and nothing is decided). The root's value serves the cheap bound when
+    // the root lies in the enclosure. A midpoint they do not settle counts
+    // as one without a root.
+    const TargetSide side = targetAgainstStep(e.property, mid, e.P, e.X, above, last.v, value);
+    if (side == TargetSide::unknown) {
         if (e.rootsOnly && ++e.rootFailures >= kRootFailuresBeforeGivingUp) e.gaveUp = true;
         return Decided::unknown;
     }

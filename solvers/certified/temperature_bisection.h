@@ -24,11 +24,12 @@ double isobarPropertyOfTV(IsobarProperty property, double T, double v);
 
 // Midpoints at or below Ta have X > g(mid); from Tb up to kHottestDecided,
 // X <= g(mid). Not usable: every midpoint is executed. Between Ta and Tb a
-// midpoint is decided by the model value at its own branch root when that
-// is clear of X by the margin; the last root found serves as Newton's start.
+// midpoint whose branch root's value is clear of X by the margin is tried:
+// it is decided where X lies outside certified bounds of g(mid) itself
+// (solved_property.h); the last root found serves as Newton's start.
 // Near the critical pressure there is no Ta and Tb (rootsOnly): every
-// midpoint is tried by its own root, until one falls within the margin or
-// two in a row have no root.
+// midpoint is tried so, until one's root falls within the margin or two in
+// a row have no root or no decision.
 struct TargetTemperatureEnclosure {
     bool usable;
     double Ta;
@@ -76,8 +77,8 @@ inline Decided targetAbovePropertyAt(const TargetTemperatureEnclosure& e, double
     return Decided::unknown;
 }
 
-// X > g(mid) from the model value at mid's branch root, for a midpoint
-// between Ta and Tb.
+// X > g(mid) from certified bounds of g(mid), for a midpoint between Ta and
+// Tb whose branch root's value is clear of X by the margin.
 Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid);
 
 // Model volume on the branch solveV chooses at (T, P), by Newton's method on

@@ -19,6 +19,10 @@
 #include "model/state_terms.h"
 #include "solvers/certified/isotherm_enclosure.h"
 #include "solvers/certified/pressure_bounds.h"
+#include "solvers/certified/property_near_value.h"
+#include "model/maths.h"
+#include "model/powers_and_sums.h"
+#include "model/state_functions.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -64,6 +68,47 @@ Counted operator/(Counted a, int b) { return a / Counted(double(b)); }
 double valueOf(double x) { return x; }
 double valueOf(const Counted& x) { return x.v; }
 int depthOf(const Counted& x) { return x.depth; }
+
+
+// A double with the number of rounding factors (1 + e)^(+-1) its value's
+// monomials can carry: a sum's rounding joins those of its operands (the
+// larger count, plus one); a product's or a quotient's multiplies them (the
+// two counts added, plus one). |fl(x) - x| <= gamma_n |x|_abs with n this
+// count, |x|_abs the expression with every operand made positive.
+struct Factors {
+    double v = 0;
+    int depth = 0;
+    Factors() = default;
+    Factors(double x) : v(x), depth(0) {}
+    Factors(double x, int d) : v(x), depth(d) {}
+};
+
+bool exactOne(const Factors& a) { return a.depth == 0 && (a.v == 1.0 || a.v == -1.0); }
+bool exactZero(const Factors& a) { return a.depth == 0 && a.v == 0.0; }
+
+Factors operator+(Factors a, Factors b) {
+    if (exactZero(a)) return {a.v + b.v, b.depth};
+    if (exactZero(b)) return {a.v + b.v, a.depth};
+    return {a.v + b.v, std::max(a.depth, b.depth) + 1};
+}
+Factors operator-(Factors a, Factors b) {
+    if (exactZero(b)) return {a.v - b.v, a.depth};
+    return {a.v - b.v, std::max(a.depth, b.depth) + 1};
+}
+Factors operator-(Factors a) { return {-a.v, a.depth}; }
+Factors operator*(Factors a, Factors b) {
+    if (exactOne(a)) return {a.v * b.v, b.depth};
+    if (exactOne(b)) return {a.v * b.v, a.depth};
+    return {a.v * b.v, a.depth + b.depth + 1};
+}
+Factors operator/(Factors a, Factors b) {
+    if (exactOne(b)) return {a.v / b.v, a.depth};
+    return {a.v / b.v, a.depth + b.depth + 1};
+}
+Factors operator*(int a, Factors b) { return Factors(double(a)) * b; }
+Factors operator/(Factors a, int b) { return a / Factors(double(b)); }
+
+int depthOf(const Factors& x) { return x.depth; }
 
 // ---- The twin of model/state_terms.cpp (its order of operations) ----
 
@@ -195,6 +240,55 @@ Num dotWithCoefficients(const Num* x) {
     Num s = Num(0.0);
     for (int i = 0; i < kResidualTerms; ++i) s = s + Num(c[i]) * x[i];
     return s;
+}
+
+template <class Num>
+void residualTermsDTr(const Twin<Num>& w, Num* out) {
+    for (int i = 0; i < kPolynomialTerms; ++i) out[i] = polynomialElementOf(ResidualVector::dTr, i, w);
+    for (int e = 0; e < kExponentialTerms; ++e) {
+        const ExponentialTerm x = kExponentialTerm[e];
+        out[kPolynomialTerms + e] = dividedByTr((-x.trPower) * w.sigma[x.series] * w.E, w.Tr, x.trPower + 1);
+    }
+}
+
+// ---- The twin of calcSofTV and calcHofTV (model/state_functions.cpp) ----
+
+// The values of T alone are inputs (the same doubles at every volume), and
+// so is v; ln delta is the library's correctly rounded value, one rounding.
+template <class Num>
+struct PropertyInputs {
+    Num lnDelta, dotI, dotID, Tabs, v, RjTcR, R, Rj;
+};
+
+template <class Num>
+Num entropyTwin(const Twin<Num>& w, const PropertyInputs<Num>& in, Num dotT, const Num* tTr) {
+    const Num x = (dotWithCoefficients(tTr) * w.Tr + dotT) * w.delta;
+    const Num y = in.dotID + in.lnDelta;
+    return -((x + y) * in.Rj);
+}
+
+template <class Num>
+Num entropyTwin(const Twin<Num>& w, const PropertyInputs<Num>& in) {
+    Num t[kResidualTerms], tTr[kResidualTerms];
+    residualTerms(w, t);
+    residualTermsDTr(w, tTr);
+    return entropyTwin(w, in, dotWithCoefficients(t), tTr);
+}
+
+template <class Num>
+Num enthalpyTwin(const Twin<Num>& w, const PropertyInputs<Num>& in) {
+    Num t[kResidualTerms], tD[kResidualTerms], tTr[kResidualTerms], x[kResidualTerms];
+    residualTerms(w, t);
+    residualTermsDDelta(w, tD);
+    residualTermsDTr(w, tTr);
+    const Num dotT = dotWithCoefficients(t);
+    const Num S = entropyTwin(w, in, dotT, tTr);
+    for (int i = 0; i < kResidualTerms; ++i) x[i] = (w.delta * tD[i] + t[i]) * w.delta;
+    const Num Z = dotWithCoefficients(x) + Num(1.0);
+    const Num A = in.RjTcR * ((dotT * w.delta + in.lnDelta) * w.Tr + in.dotI);
+    const Num P = Z * in.R * in.Tabs / in.v / Num(144.0);
+    const Num G = A + P * in.v * Num(144.0) / Num(778.1692623);
+    return G + S * in.Tabs;
 }
 
 // compressibilityOfTerms, and slopeSumOfTerms + Z as calcDPDVofTV adds them.
@@ -430,4 +524,86 @@ TEST(OperationDepth, DepthsAreThoseTheBoundsAssume) {
     EXPECT_EQ(depthCoefficients, 27);
     EXPECT_EQ(depthCentre, 39);
     EXPECT_EQ(depthInterval, 12);
+}
+
+// A state (T, v) with its inputs for the twin of calcHofTV and calcSofTV.
+struct PropertyState {
+    double T, v;
+    State s;
+    PropertyInputs<double> in;
+};
+
+PropertyState propertyStateAt(double T, double v) {
+    PropertyState p{T, v, stateAt(reducedTemperatureOf(T), g_fluidData.vc / v), {}};
+    const double lnTr = maths::log(p.s.Tr);
+    double I[kIdealTerms], ID[kIdealTerms];
+    idealTermsOf(p.s.tt, lnTr, I);
+    idealTermsDTrOf(p.s.tt, lnTr, ID);
+    p.in = {maths::log(p.s.delta),
+            dot(coefIdeal(), I, kIdealTerms),
+            dot(coefIdeal(), ID, kIdealTerms),
+            T + 459.67,
+            v,
+            g_fluidData.Rj * g_modelState.TcR,
+            g_modelState.R,
+            g_fluidData.Rj};
+    return p;
+}
+
+template <class F>
+void forRandomPropertyStates(int count, F f) {
+    RandomDraws r(2323);
+    for (int k = 0; k < count; ++k) {
+        const double T = r.uniform(g_modelState.Tmin, 1300);
+        f(propertyStateAt(T, g_fluidData.vc / r.logUniform(1e-3, 3.5)));
+    }
+}
+
+PropertyInputs<Factors> factorInputs(const PropertyInputs<double>& in) {
+    return {Factors(in.lnDelta, 1), Factors(in.dotI), Factors(in.dotID), Factors(in.Tabs),
+            Factors(in.v),          Factors(in.RjTcR), Factors(in.R),    Factors(in.Rj)};
+}
+
+// With double, the twin of calcHofTV and calcSofTV gives their bits.
+TEST(OperationDepth, ThePropertyTwinIsTheProductsArithmetic) {
+    ensureModel();
+    forRandomPropertyStates(2000, [](const PropertyState& p) {
+        const Twin<double> w = twinAt<double>(p.s.Tr, p.s.delta, p.s.tt, p.s.d);
+        ASSERT_TRUE(sameBits(enthalpyTwin(w, p.in), calcHofTV(p.T, p.v))) << "T " << p.T << " v " << p.v;
+        ASSERT_TRUE(sameBits(entropyTwin(w, p.in), calcSofTV(p.T, p.v))) << "T " << p.T << " v " << p.v;
+    });
+}
+
+// The rounding factors the cheap bound near a value assumes
+// (property_near_value.h), counted on every monomial: along the deepest
+// chain of products (an exponential element: its powers of delta, its
+// series, E / Tr^q) and the sums after it.
+TEST(OperationDepth, PropertyFactorsAreThoseTheCheapBoundAssumes) {
+    ensureModel();
+    int factorsH = 0, factorsS = 0;
+    forRandomPropertyStates(50, [&](const PropertyState& p) {
+        const Twin<Factors> w = twinAt<Factors>(p.s.Tr, p.s.delta, p.s.tt, p.s.d);
+        const PropertyInputs<Factors> in = factorInputs(p.in);
+        factorsH = std::max(factorsH, depthOf(enthalpyTwin(w, in)));
+        factorsS = std::max(factorsS, depthOf(entropyTwin(w, in)));
+    });
+    // The elements of the vectors the slope is formed from.
+    int factorsTerms = 0;
+    forRandomPropertyStates(50, [&](const PropertyState& p) {
+        const Twin<Factors> w = twinAt<Factors>(p.s.Tr, p.s.delta, p.s.tt, p.s.d);
+        Factors t[kResidualTerms], tD[kResidualTerms], tDD[kResidualTerms], tTr[kResidualTerms];
+        residualTerms(w, t);
+        residualTermsDDelta(w, tD);
+        residualTermsDDelta2(w, tDD);
+        residualTermsDTr(w, tTr);
+        for (int i = 0; i < kResidualTerms; ++i)
+            factorsTerms = std::max({factorsTerms, t[i].depth, tD[i].depth, tDD[i].depth, tTr[i].depth});
+    });
+    std::printf("rounding factors: h %d, s %d, elements %d\n", factorsH, factorsS, factorsTerms);
+    EXPECT_LE(factorsTerms, kTermRoundings);
+    EXPECT_EQ(factorsTerms, 21);
+    EXPECT_EQ(factorsH, 42);
+    EXPECT_EQ(factorsS, 35);
+    EXPECT_LE(factorsH, kEnthalpyRoundings);
+    EXPECT_LE(factorsS, kEntropyRoundings);
 }

@@ -1,8 +1,8 @@
 // The certified band test (solvers/certified/saturation_band.h) against what
 // the exact band test computes: the enclosure of a volume solve
-// (solve_enclosure.h) holds the volume solveV returns; the property there lies within the margin of the
-// value at the root (the slope and rounding bounds the margin rests on are
-// measured); and every decision agrees with the exact comparisons
+// (solve_enclosure.h) holds the volume solveV returns; the certified bounds
+// of the property over it (solved_property.h) hold the band test's values;
+// and every decision agrees with the exact comparisons
 // hf <= X && X <= hg, for targets at, next to and far from the band's ends.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "model/state_functions.h"
 #include "model/state_terms.h"
 #include "solvers/certified/saturation_band.h"
+#include "solvers/certified/solved_property.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 #include "tests/common/test_support.h"
@@ -120,14 +121,15 @@ TEST(SolveEnclosure, HoldsTheSolvedVolumeOnTheVapourAndSupercriticalRows) {
     EXPECT_GT(usable[1], tries / 2);
 }
 
-// What the margin rests on, measured where the band is decided: the
-// property's slope in ln v at the saturated states is far below the bound,
-// and the value at solveV's volume lies well within the margin of the value
-// at the root.
-TEST(SaturationBand, PropertyNearTheRootWithinTheMargin) {
+// The bounds the decision rests on, one saturated state at a time: the
+// band test's value (the property at solveV's volume) and the value at the
+// root lie between them; they are certified at nearly every state of the
+// decided range and narrow (the widest is printed).
+TEST(SaturationBand, BandValuesWithinTheirCertifiedBounds) {
     ensureModel();
     Sampler s;
-    double worstSlope[2] = {0, 0};
+    double widest[2] = {0, 0};
+    int certified = 0, tried = 0;
     for (int k = 0; k < 2000; ++k) {
         const double Ts = s.saturationTemperature();
         const double Psat = calcPsat(Ts);
@@ -135,30 +137,30 @@ TEST(SaturationBand, PropertyNearTheRootWithinTheMargin) {
         const IsothermBounds iso = isothermOf(Ts);
         for (int side = 0; side < 2; ++side) {
             const bool liquid = side == 0;
-            const SolveEnclosure e =
-                solveEnclosureOf(iso, searchRowOf(Ts, 0, liquid ? kSaturatedLiquid : kSaturatedVapour));
-            if (!e.usable) continue;
-            const double v = solveV(Ts, 0, liquid ? kSaturatedLiquid : kSaturatedVapour);
+            const int mode = liquid ? kSaturatedLiquid : kSaturatedVapour;
+            const SearchRow row = searchRowOf(Ts, 0, mode);
+            const SolveEnclosure e = solveEnclosureOf(iso, row);
+            const double v = solveV(Ts, 0, mode);
             for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
-                const bool h = property == IsobarProperty::enthalpy;
-                const double slopeBound = h ? kBandEnthalpySlope : kBandEntropySlope;
-                const double rounding = h ? kBandEnthalpyRounding : kBandEntropyRounding;
-                // Central difference over 1e-5 in ln v.
-                const double d = 1e-5;
-                const double slope =
-                    std::fabs(isobarPropertyOfTV(property, Ts, v * std::exp(d)) - isobarPropertyOfTV(property, Ts, v * std::exp(-d))) /
-                    (2 * d);
-                const int i = h ? 0 : 1;
-                if (slope > worstSlope[i]) worstSlope[i] = slope;
-                ASSERT_LT(slope, slopeBound / 10) << "Ts " << Ts << (liquid ? " liquid" : " vapour");
-                const double widest = std::fmax(1 - e.vLo / e.vRoot, e.vHi / e.vRoot - 1);
-                const double margin = slopeBound * widest + 2 * rounding;
-                const double deviation = std::fabs(isobarPropertyOfTV(property, Ts, v) - isobarPropertyOfTV(property, Ts, e.vRoot));
-                ASSERT_LT(deviation, margin / 10) << "Ts " << Ts << (liquid ? " liquid" : " vapour");
+                ++tried;
+                const Interval b = solvedPropertyBounds(property, Ts, iso, row);
+                ASSERT_EQ(e.usable, b.lo <= b.hi) << "Ts " << Ts;
+                if (!e.usable) continue;
+                ++certified;
+                const double atStep = isobarPropertyOfTV(property, Ts, v);
+                const double atRoot = isobarPropertyOfTV(property, Ts, e.vRoot);
+                ASSERT_TRUE(b.lo <= atStep && atStep <= b.hi)
+                    << "Ts " << Ts << (liquid ? " liquid" : " vapour") << " value " << atStep << " bounds " << b.lo
+                    << " " << b.hi;
+                ASSERT_TRUE(b.lo <= atRoot && atRoot <= b.hi) << "Ts " << Ts;
+                const int i = property == IsobarProperty::enthalpy ? 0 : 1;
+                widest[i] = std::fmax(widest[i], b.hi - b.lo);
             }
         }
     }
-    std::printf("largest |dh/dln v| %.4g Btu/lbm, |ds/dln v| %.4g Btu/(lbm R)\n", worstSlope[0], worstSlope[1]);
+    std::printf("%d of %d bounds certified; widest %.3g Btu/lbm, %.3g Btu/(lbm R)\n", certified, tried, widest[0],
+                widest[1]);
+    EXPECT_GT(certified, tried * 9 / 10);
 }
 
 struct ExactBand {

@@ -13,7 +13,7 @@
 #include "model/fluid_data.h"
 #include "model/model_state.h"
 #include "model/state_functions.h"
-#include "solvers/certified/root_conditioning.h"
+#include "solvers/certified/solved_property.h"
 #include "solvers/certified/temperature_bisection.h"
 #include "solvers/inverse.h"
 #include "solvers/saturation.h"
@@ -245,12 +245,14 @@ TEST(TemperatureBisection, IllConditionedRootDecidesNothing) {
     double v;
     ASSERT_TRUE(branchRootVolume(T, P, v));
     EXPECT_NEAR(v / 0.026412009634039332, 1, 1e-12);
-    // The conditioning bound sees it: no certified sets, or a deviation
-    // beyond the margin.
+    // The certified bounds of the step's value hold it, whatever the root
+    // says (or are not certified).
     for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
-        const double atRoot = isobarPropertyOfTV(property, T, v);
-        EXPECT_GT(rootDecisionDistance(property, T, P, v, atRoot, marginOf(property)),
-                  std::fabs(stepProperty(property, T, P) - atRoot));
+        const Interval b = stepPropertyBounds(property, T, P);
+        const double g = stepProperty(property, T, P);
+        if (b.lo <= b.hi) {
+            EXPECT_TRUE(b.lo <= g && g <= b.hi) << b.lo << " " << g << " " << b.hi;
+        }
     }
     for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
         const double g = stepProperty(property, T, P);
@@ -267,18 +269,18 @@ TEST(TemperatureBisection, IllConditionedRootDecidesNothing) {
     }
 }
 
-// The conditioning bound of a root, one midpoint at a time against the exact
-// step: wherever it certifies its sets, the property of solveV's volume lies
-// within the bound (and the evaluations' rounding) of the property at the
-// root, on the whole domain of rule 2 and next to the critical point, where
-// it must decline or grow.
-TEST(TemperatureBisection, RootConditioningBoundsTheStep) {
+// The certified bounds of the step's value (rule 2's decision), one midpoint
+// at a time against the exact step: wherever they are certified, the
+// property of solveV's volume lies between them, on the whole domain of
+// rule 2 (vapour, liquid, supercritical), in the band 0.8 to 1.2 Pc and
+// within 1e-2 F and 1e-3 of the critical point, where they must decline or
+// grow. Most are narrower than the margin, so rule 2 keeps its use.
+TEST(TemperatureBisection, StepPropertyBoundsHoldTheStep) {
     ensureModel();
     Sampler s;
     const FluidData& f = g_fluidData;
     const ModelState& m = g_modelState;
     int certified = 0, tried = 0, withinHalf = 0;
-    double worstRatio = 0;
     for (int k = 0; k < 6000; ++k) {
         double P, T;
         const int kind = k % 3;
@@ -292,25 +294,19 @@ TEST(TemperatureBisection, RootConditioningBoundsTheStep) {
             P = f.Pc * (1 + s.uniform(-1e-3, 1e-3));
             T = f.Tc + s.uniform(-1e-2, 1e-2);
         }
-        double v;
-        if (!branchRootVolume(T, P, v)) continue;
-        ++tried;
         for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
-            const double atRoot = isobarPropertyOfTV(property, T, v);
-            const RootConditioning c = rootConditioningOf(property, T, P, v, atRoot);
-            if (!c.certified) continue;
+            ++tried;
+            const Interval b = stepPropertyBounds(property, T, P);
+            if (!(b.lo <= b.hi)) continue;
             ++certified;
-            const double d = std::fabs(stepProperty(property, T, P) - atRoot);
-            const double rounding = property == IsobarProperty::enthalpy ? 2e-10 : 4e-13;
-            ASSERT_LE(d, c.deviation + rounding) << "T " << T << " P " << P << " w " << c.w << " W " << c.W;
-            if (c.deviation <= 0.5 * marginOf(property)) ++withinHalf;
-            worstRatio = std::max(worstRatio, d / (c.deviation + rounding));
+            const double g = stepProperty(property, T, P);
+            ASSERT_TRUE(b.lo <= g && g <= b.hi) << "T " << T << " P " << P << " value " << g << " bounds " << b.lo
+                                                << " " << b.hi;
+            if (b.hi - b.lo <= 0.5 * marginOf(property)) ++withinHalf;
         }
     }
-    std::printf("%d roots, %d bounds certified, %d within half the margin; largest deviation / (bound + rounding) %.3g\n",
-                tried, certified, withinHalf, worstRatio);
-    // Most roots of the domain are well conditioned: rule 2 keeps its use.
-    EXPECT_GT(withinHalf, tried);
+    std::printf("%d bounds tried, %d certified, %d narrower than half the margin\n", tried, certified, withinHalf);
+    EXPECT_GT(withinHalf, tried / 2);
 }
 
 // The same where the roots are worst conditioned: just above Tc, P within
@@ -335,20 +331,22 @@ void forFlatNearCriticalRoots(uint64_t seed, int count, Visit visit) {
     }
 }
 
-TEST(TemperatureBisection, RootConditioningAtTheFlattestPointsNearTc) {
-    int roots = 0, beyondTheMargin = 0;
+TEST(TemperatureBisection, StepPropertyBoundsAtTheFlattestPointsNearTc) {
+    int roots = 0, beyondTheMargin = 0, certified = 0;
     forFlatNearCriticalRoots(19, 6000, [&](double T, double P, double, double v) {
         ++roots;
         for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
             const double atRoot = isobarPropertyOfTV(property, T, v);
-            const double d = std::fabs(stepProperty(property, T, P) - atRoot);
-            if (d > marginOf(property)) ++beyondTheMargin;
-            const RootConditioning c = rootConditioningOf(property, T, P, v, atRoot);
-            if (!c.certified) continue;
-            ASSERT_LE(d, c.deviation) << "T " << T << " P " << P << " w " << c.w << " W " << c.W;
+            const double g = stepProperty(property, T, P);
+            if (std::fabs(g - atRoot) > marginOf(property)) ++beyondTheMargin;
+            const Interval b = stepPropertyBounds(property, T, P);
+            if (!(b.lo <= b.hi)) continue;
+            ++certified;
+            ASSERT_TRUE(b.lo <= g && g <= b.hi) << "T " << T << " P " << P << " bounds " << b.lo << " " << b.hi;
         }
     });
-    std::printf("%d roots, %d step values beyond the margin\n", roots, beyondTheMargin);
+    std::printf("%d roots, %d step values beyond the margin, %d bounds certified\n", roots, beyondTheMargin,
+                certified);
     EXPECT_GT(beyondTheMargin, 20);
 }
 

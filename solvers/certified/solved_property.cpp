@@ -1,0 +1,72 @@
+// Comparisons with the property of a solved state; see solved_property.h.
+#include "solvers/certified/solved_property.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/state_functions.h"
+#include "model/state_terms.h"
+#include "solvers/certified/property_bounds.h"
+#include "solvers/certified/property_near_value.h"
+
+#ifdef QUORVEX_COUNT_EVALUATIONS
+PropertyBoundCounts g_propertyBoundCounts = {};
+#define QV_COUNT_PBOUND(field) (++g_propertyBoundCounts.field)
+#else
+#define QV_COUNT_PBOUND(field) ((void)0)
+#endif
+
+namespace {
+
+TargetSide sideOf(const Interval& b, double X, bool wantAbove) {
+    if (wantAbove) return X > b.hi ? TargetSide::above : TargetSide::unknown;
+    return X < b.lo ? TargetSide::below : TargetSide::unknown;
+}
+
+IsothermBounds isothermAt(double T) {
+    TemperatureTerms tt;
+    temperatureTermsOf(reducedTemperatureOf(T), tt);
+    IsothermBounds iso;
+    isothermBoundsAt(T, tt, iso);
+    return iso;
+}
+
+}  // namespace
+
+TargetSide targetAgainstPropertyOver(IsobarProperty property, double T, double vLo, double vHi, double atInside,
+                                     double X, bool wantAbove) {
+    QV_COUNT_PBOUND(comparisons);
+    if (sideOf(propertyNearValueFor(property, T, vLo, vHi, atInside, X, wantAbove), X, wantAbove) !=
+        TargetSide::unknown) {
+        QV_COUNT_PBOUND(byCheapBound);
+        return wantAbove ? TargetSide::above : TargetSide::below;
+    }
+    const TargetSide side = sideOf(isobarPropertyOver(property, T, vLo, vHi), X, wantAbove);
+    if (side != TargetSide::unknown) QV_COUNT_PBOUND(byTightForms);
+    return side;
+}
+
+TargetSide targetAgainstStep(IsobarProperty property, double T, double P, double X, bool wantAbove, double vNear,
+                             double atNear) {
+    const IsothermBounds iso = isothermAt(T);
+    if (!iso.usable) return TargetSide::unknown;
+    const SolveEnclosure e = solveEnclosureOf(iso, searchRowOf(T, P, kStateTP));
+    if (!e.usable) return TargetSide::unknown;
+    const bool nearInside = vNear >= e.vLo && vNear <= e.vHi && std::isfinite(atNear);
+    const double v = nearInside ? vNear : e.vRoot;
+    const double at = nearInside ? atNear : isobarPropertyOfTV(property, T, v);
+    return targetAgainstPropertyOver(property, T, e.vLo, e.vHi, at, X, wantAbove);
+}
+
+Interval solvedPropertyBounds(IsobarProperty property, double T, const IsothermBounds& iso, const SearchRow& row) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (!iso.usable) return {nan, nan};
+    const SolveEnclosure e = solveEnclosureOf(iso, row);
+    if (!e.usable) return {nan, nan};
+    return isobarPropertyOver(property, T, e.vLo, e.vHi);
+}
+
+Interval stepPropertyBounds(IsobarProperty property, double T, double P) {
+    const IsothermBounds iso = isothermAt(T);
+    return solvedPropertyBounds(property, T, iso, searchRowOf(T, P, kStateTP));
+}
