@@ -133,6 +133,25 @@ inline std::vector<MathsCase> specialCases() {
     return cases;
 }
 
+// Random arguments of exp's short path, for the Windows builds' check: the
+// model's -gamma delta^2 in [-50, 0], the whole range [-707, 707], and
+// both sides of rounding boundaries of kd (x at (kd + 1/2) ln(2)/256).
+inline std::vector<MathsCase> expShortPathCases(int count) {
+    std::vector<MathsCase> cases;
+    std::mt19937_64 rng(256);
+    std::uniform_real_distribution<double> model(-50, 0), range(-707, 707);
+    for (int i = 0; i < count; ++i) {
+        cases.push_back({MathsFunction::exp, model(rng), 0});
+        if (i % 4 == 0) cases.push_back({MathsFunction::exp, range(rng), 0});
+        if (i % 8 == 0) {
+            const double boundary = (std::floor(range(rng) * 256 / M_LN2) + 0.5) * M_LN2 / 256;
+            for (double x : {boundary, std::nextafter(boundary, 0.0), std::nextafter(boundary, 1000.0)})
+                cases.push_back({MathsFunction::exp, x, 0});
+        }
+    }
+    return cases;
+}
+
 inline std::vector<MathsCase> allHardCases(const std::string& logWorstCases, int draws, int keep) {
     std::vector<MathsCase> cases = upstreamLogCases(logWorstCases);
     for (const auto& part : {exactPowCases(), powerMidpointCases(), nearHardCases(draws, keep), specialCases()})
