@@ -7,10 +7,11 @@
    and a polynomial of degree 5.  Then th + tl + th q is within 2^-60 of
    exp(x) / 2^(kd >> 8) (the bound is derived in exp_fast.md), and a
    rounding test proves that every value that close rounds to the same
-   double; where it cannot (about one argument in 60), or outside the
+   double; where it cannot (about one argument in 90), or outside the
    range, the result is CORE-MATH's exp.  Either way the result is the one
-   correctly rounded value.  The chain from x to the result is nine
-   operations long.
+   correctly rounded value.  With the fma instruction the chain from x to
+   the result is nine operations long.  The proof takes rounding to
+   nearest, the mode every caller computes in (worksheet/fp_state.h).
 
    Built twice like the library's functions: with the fma instruction
    (QUORVEX_EXP_FMA) the products with a sum are fma's and rh comes from
