@@ -7,7 +7,7 @@
 
 #include <mpfr.h>
 
-static void print_rest(mpfr_t v, double *hi, double *lo)
+static void split_into(mpfr_t v, double *hi, double *lo)
 {
     mpfr_t rest;
     mpfr_init2(rest, 300);
@@ -29,7 +29,7 @@ int main(void)
     double hi, lo;
     mpfr_const_log2(v, MPFR_RNDN);
     mpfr_div_ui(v, v, 256, MPFR_RNDN);
-    print_rest(v, &hi, &lo);
+    split_into(v, &hi, &lo);
     printf("/* ln(2) / 256 = kExpStepHi + kExpStepLo + (below 2^-114) */\n");
     printf("static const double kExpStepHi = %a;\nstatic const double kExpStepLo = %a;\n\n", hi, lo);
     printf("/* 2^(j/256) = kExp2Table[j][0] + kExp2Table[j][1] + (below 2^-106) */\n");
@@ -38,7 +38,7 @@ int main(void)
         mpfr_set_ui(v, j, MPFR_RNDN);
         mpfr_div_ui(v, v, 256, MPFR_RNDN); /* exact */
         mpfr_exp2(v, v, MPFR_RNDN);
-        print_rest(v, &hi, &lo);
+        split_into(v, &hi, &lo);
         printf("    {%a, %a},\n", hi, lo);
     }
     printf("};\n\n#endif\n");
