@@ -4,7 +4,8 @@
 // exact and midpoint cases of pow, and for exp and pow the hardest of many
 // arguments drawn near where results are hard (results near 1, near the
 // limits of the exponent range, bases a few ulp from 1, the powers the
-// saturation curve takes).
+// saturation curve takes, exp of the model's arguments and at the ends of
+// its short path).
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +92,12 @@ inline MathsCase candidateCase(std::mt19937_64& rng, int region) {
             static const double kExponents[] = {1.5, 4.0, 6.5, 0.187};
             return {MathsFunction::pow, 0.63 * unit(rng), kExponents[rng() % 4]};
         }
-        default: return {MathsFunction::pow, logUniform(1e-10, 1e10), sign * logUniform(1e-3, 30)};
+        case 7: return {MathsFunction::pow, logUniform(1e-10, 1e10), sign * logUniform(1e-3, 30)};
+        case 8: return {MathsFunction::exp, -50 * unit(rng), 0};                        // the model's -gamma delta^2
+        default: {                                                                     // exp's short path at its ends
+            const double x = 707 - 1e-9 * unit(rng);
+            return {MathsFunction::exp, (rng() & 1) ? x : -x, 0};
+        }
     }
 }
 
@@ -99,7 +105,7 @@ inline MathsCase candidateCase(std::mt19937_64& rng, int region) {
 inline std::vector<MathsCase> nearHardCases(int draws, int keep) {
     std::vector<MathsCase> cases;
     std::mt19937_64 rng(20261213);
-    for (int region = 0; region < 8; ++region) {
+    for (int region = 0; region < 10; ++region) {
         std::vector<std::pair<double, MathsCase>> scored;
         for (int i = 0; i < draws; ++i) {
             const MathsCase c = candidateCase(rng, region);
@@ -116,12 +122,32 @@ inline std::vector<MathsCase> nearHardCases(int draws, int keep) {
 inline std::vector<MathsCase> specialCases() {
     const double inf = INFINITY, nan = NAN;
     const double values[] = {0.0, -0.0, 1.0, -1.0, 0.5, 2.0, inf, -inf, nan, 0x1p-1074, 0x1p-1022,
-                             0x1.fffffffffffffp+1023, -3.0, 709.782712893384, -745.1332191019412, 1e-320};
+                             0x1.fffffffffffffp+1023, -3.0, 709.782712893384, -745.1332191019412, 1e-320,
+                             707.0, -707.0, 0x1.6180000000001p+9, -0x1.6180000000001p+9, -0x1p-1074};
     std::vector<MathsCase> cases;
     for (double x : values) {
         cases.push_back({MathsFunction::exp, x, 0});
         cases.push_back({MathsFunction::log, x, 0});
         for (double y : values) cases.push_back({MathsFunction::pow, x, y});
+    }
+    return cases;
+}
+
+// Random arguments of exp's short path, for the Windows builds' check: the
+// model's -gamma delta^2 in [-50, 0], the whole range [-707, 707], and
+// both sides of rounding boundaries of kd (x at (kd + 1/2) ln(2)/256).
+inline std::vector<MathsCase> expShortPathCases(int count) {
+    std::vector<MathsCase> cases;
+    std::mt19937_64 rng(256);
+    std::uniform_real_distribution<double> model(-50, 0), range(-707, 707);
+    for (int i = 0; i < count; ++i) {
+        cases.push_back({MathsFunction::exp, model(rng), 0});
+        if (i % 4 == 0) cases.push_back({MathsFunction::exp, range(rng), 0});
+        if (i % 8 == 0) {
+            const double boundary = (std::floor(range(rng) * 256 / M_LN2) + 0.5) * M_LN2 / 256;
+            for (double x : {boundary, std::nextafter(boundary, 0.0), std::nextafter(boundary, 1000.0)})
+                cases.push_back({MathsFunction::exp, x, 0});
+        }
     }
     return cases;
 }

@@ -9,6 +9,11 @@
 
 #include "model/maths.h"
 #include "tests/maths/hard_cases.h"
+#include "third_party/core-math/quorvex/exp_table.h"
+
+// CORE-MATH's exp itself, which exp's short path must reproduce.
+extern "C" double quorvex_cr_exp_fma(double x);
+extern "C" double quorvex_cr_exp_soft(double x);
 
 namespace {
 
@@ -210,6 +215,118 @@ TEST(Powers1_5_4_6_5, DoubleDoublesAreWithinTheirBoundOnBothFmaPaths) {
     std::printf("largest relative error of the double-doubles: %.3g u^2\n", worst / 0x1p-106);
     EXPECT_LE(worst, 23 * 0x1p-106);
     EXPECT_EQ(differentPaths, 0);
+}
+
+// exp's table and constants against MPFR at 300 bits: each the double
+// nearest its value, the low parts the double nearest what is left.
+TEST(ExpShortPath, TableAndConstantsAreTheRoundedValues) {
+    mpfr_t v, rest;
+    mpfr_inits2(300, v, rest, static_cast<mpfr_ptr>(nullptr));
+    const auto expectSplit = [&](double hi, double lo, const char* what, int j) {
+        EXPECT_EQ(bitsOf(hi), bitsOf(mpfr_get_d(v, MPFR_RNDN))) << what << " " << j;
+        mpfr_sub_d(rest, v, hi, MPFR_RNDN);
+        EXPECT_EQ(bitsOf(lo), bitsOf(mpfr_get_d(rest, MPFR_RNDN))) << what << " " << j;
+    };
+    for (int j = 0; j < 256; ++j) {
+        mpfr_set_si(v, j, MPFR_RNDN);
+        mpfr_div_ui(v, v, 256, MPFR_RNDN);
+        mpfr_exp2(v, v, MPFR_RNDN);
+        expectSplit(kExp2Table[j][0], kExp2Table[j][1], "2^(j/256)", j);
+    }
+    mpfr_const_log2(v, MPFR_RNDN);
+    mpfr_div_ui(v, v, 256, MPFR_RNDN);
+    expectSplit(kExpStepHi, kExpStepLo, "ln(2)/256", 0);
+    mpfr_ui_div(v, 1, v, MPFR_RNDN);
+    EXPECT_EQ(bitsOf(kExpInvStep), bitsOf(mpfr_get_d(v, MPFR_RNDN)));
+    mpfr_clears(v, rest, static_cast<mpfr_ptr>(nullptr));
+}
+
+// Arguments for exp's short path: the model's -gamma delta^2, the whole
+// range it takes, both sides of each rounding boundary of kd (x at
+// (kd + 1/2) ln(2)/256, where |r| is largest), every table index, tiny and
+// subnormal x, the ends of the range and beyond, and any bits at all.
+std::vector<double> expArguments() {
+    std::vector<double> xs;
+    std::mt19937_64 rng(707);
+    std::uniform_real_distribution<double> model(-50, 0), range(-707, 707), unit(0, 1);
+    for (int i = 0; i < 100000; ++i) xs.push_back(model(rng));
+    for (int i = 0; i < 20000; ++i) xs.push_back(range(rng));
+    for (int i = 0; i < 20000; ++i) {
+        const double boundary = (std::floor(range(rng) * 256 / M_LN2) + 0.5) * M_LN2 / 256;
+        xs.push_back(boundary);
+        xs.push_back(std::nextafter(boundary, 0.0));
+        xs.push_back(std::nextafter(boundary, 1000.0));
+    }
+    for (int j = -300; j < 300; ++j) xs.push_back(j * M_LN2 / 256);
+    for (int i = 0; i < 2000; ++i) {
+        const double tiny = std::ldexp(1 + unit(rng), -static_cast<int>(rng() % 1075));
+        xs.push_back(tiny);
+        xs.push_back(-tiny);
+        xs.push_back(doubleOf(rng()));
+    }
+    for (double x : {0.0, -0.0, 707.0, -707.0, std::nextafter(707.0, 0.0), std::nextafter(-707.0, 0.0),
+                     std::nextafter(707.0, 1e3), std::nextafter(-707.0, -1e3), 0x1p-1074, -0x1p-1074, 0x1p-54,
+                     -0x1p-54, 0x1p-53, -0x1p-53, 709.78, -745.1, double(INFINITY), double(-INFINITY), double(NAN)})
+        xs.push_back(x);
+    return xs;
+}
+
+// The short path gives CORE-MATH's bits for every argument on both fma
+// paths (and those bits are MPFR's, on the hard cases above and a sample
+// here).
+TEST(ExpShortPath, GivesCoreMathsBitsOnBothFmaPaths) {
+    useBinary64Range();
+    const std::vector<double> xs = expArguments();
+    for (bool software : fmaPaths()) {
+        const int before = quorvex_maths_set_software_fma(software);
+        int differences = 0;
+        for (size_t i = 0; i < xs.size(); ++i) {
+            const double x = xs[i], got = maths::exp(x);
+            const double want = software ? quorvex_cr_exp_soft(x) : quorvex_cr_exp_fma(x);
+            const bool againstMpfr = i % 16 == 0;
+            if ((!sameResult(got, want) || (againstMpfr && !sameResult(got, mpfrResult({MathsFunction::exp, x, 0})))) &&
+                ++differences <= 5)
+                ADD_FAILURE() << std::hexfloat << "exp(" << x << ") gives " << got << ", CORE-MATH " << want
+                              << (software ? " (software fma)" : " (fma instruction)");
+        }
+        quorvex_maths_set_software_fma(before);
+        EXPECT_EQ(differences, 0);
+    }
+}
+
+// What the rounding test examines is within the bound it assumes:
+// exp(x) / 2^(kd >> 8) within 6.6e-19 of th + tl + th q, measured with
+// MPFR, on both fma paths; |r| stays below 2^-9.5 (q below 0.00136).
+TEST(ExpShortPath, ApproximationIsWithinItsBoundOnBothFmaPaths) {
+    useBinary64Range();
+    std::vector<double> xs = expArguments();
+    xs.erase(std::remove_if(xs.begin(), xs.end(), [](double x) { return !(std::fabs(x) <= 707); }), xs.end());
+    mpfr_t v, sum;
+    mpfr_inits2(300, v, sum, static_cast<mpfr_ptr>(nullptr));
+    for (bool software : fmaPaths()) {
+        const int before = quorvex_maths_set_software_fma(software);
+        double worst = 0, largestQ = 0;
+        for (size_t i = 0; i < xs.size(); i += 4) {
+            double th, tl, q;
+            const int kd = quorvex_exp_parts(xs[i], &th, &tl, &q);
+            mpfr_set_d(v, xs[i], MPFR_RNDN);
+            mpfr_exp(v, v, MPFR_RNDN);
+            mpfr_mul_2si(v, v, -(kd >> 8), MPFR_RNDN);
+            mpfr_set_d(sum, th, MPFR_RNDN);
+            mpfr_mul_d(sum, sum, q, MPFR_RNDN);  // exact at 300 bits, as are the sums
+            mpfr_add_d(sum, sum, th, MPFR_RNDN);
+            mpfr_add_d(sum, sum, tl, MPFR_RNDN);
+            mpfr_sub(sum, sum, v, MPFR_RNDN);
+            worst = std::max(worst, std::fabs(mpfr_get_d(sum, MPFR_RNDN)));
+            largestQ = std::max(largestQ, std::fabs(q));
+        }
+        quorvex_maths_set_software_fma(before);
+        std::printf("%s fma: largest error %.3g (bound 6.6e-19), largest |q| %.6g\n", software ? "software" : "hardware",
+                    worst, largestQ);
+        EXPECT_LT(worst, 6.6e-19);
+        EXPECT_LT(largestQ, 0.00136);
+    }
+    mpfr_clears(v, sum, static_cast<mpfr_ptr>(nullptr));
 }
 
 // Not in CI (about a minute): 10^6 random arguments per function over the

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The software-fma variant of the maths library runs on processors without
 the fma instruction, which may lack AVX and SSE4.1 as well: its objects (the
-archive members that define quorvex_cr_*_soft and quorvex_pow_1_5_4_6_5_soft)
+archive members that define quorvex_cr_*_soft, quorvex_pow_1_5_4_6_5_soft and
+quorvex_exp_fast_soft)
 must use no VEX-encoded instruction and none of SSE4.1's (roundsd and the
 like, which the hardware-fma variant uses for roundeven). Fails too if it
 finds no such member, or no roundsd at all in the hardware variant (then the
@@ -41,7 +42,7 @@ def main(argv):
     bad = []
     for name, lines in members(out):
         text = "\n".join(lines)
-        soft = re.search(r"<_?quorvex_(cr_(exp|log|pow)|pow_1_5_4_6_5)_soft>:", text) is not None
+        soft = re.search(r"<_?quorvex_(cr_(exp|log|pow)|pow_1_5_4_6_5|exp_fast)_soft>:", text) is not None
         hard = re.search(r"<_?quorvex_cr_(exp|log|pow)_fma>:", text) is not None
         soft_members += soft
         for line in lines:
@@ -57,8 +58,8 @@ def main(argv):
         print("beyond SSE2 in the software variant, " + b)
     print("%s: %d software-variant members, %d instructions beyond SSE2; vroundsd in the hardware variant: %d"
           % (library, soft_members, len(bad), hardware_roundsd))
-    if soft_members < 4 or hardware_roundsd == 0:
-        print("not the library expected (four software-variant members, roundsd in the hardware variant)")
+    if soft_members < 5 or hardware_roundsd == 0:
+        print("not the library expected (five software-variant members, roundsd in the hardware variant)")
         return 1
     return 1 if bad else 0
 

@@ -23,6 +23,10 @@ int quorvex_pow_1_5_4_6_5_fma(double x, double result[3]);
 int quorvex_pow_1_5_4_6_5_soft(double x, double result[3]);
 void quorvex_pow_1_5_4_6_5_parts_fma(double x, double hi[3], double lo[3]);
 void quorvex_pow_1_5_4_6_5_parts_soft(double x, double hi[3], double lo[3]);
+double quorvex_exp_fast_fma(double x);
+double quorvex_exp_fast_soft(double x);
+int quorvex_exp_parts_fma(double x, double *th, double *tl, double *q);
+int quorvex_exp_parts_soft(double x, double *th, double *tl, double *q);
 
 enum { kUndecided = 0, kHardware = 1, kSoftware = 2 };
 static int g_variant = kUndecided;
@@ -66,7 +70,13 @@ int quorvex_maths_set_software_fma(int software)
     return before;
 }
 
-double quorvex_exp(double x) { return variant() == kHardware ? quorvex_cr_exp_fma(x) : quorvex_cr_exp_soft(x); }
+/* exp's short path, with CORE-MATH's exp where its rounding test fails */
+double quorvex_exp(double x) { return variant() == kHardware ? quorvex_exp_fast_fma(x) : quorvex_exp_fast_soft(x); }
+
+int quorvex_exp_parts(double x, double *th, double *tl, double *q)
+{
+    return variant() == kHardware ? quorvex_exp_parts_fma(x, th, tl, q) : quorvex_exp_parts_soft(x, th, tl, q);
+}
 
 double quorvex_log(double x) { return variant() == kHardware ? quorvex_cr_log_fma(x) : quorvex_cr_log_soft(x); }
 

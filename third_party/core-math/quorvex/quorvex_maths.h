@@ -20,6 +20,11 @@ int quorvex_pow_1_5_4_6_5(double x, double result[3]);
    quorvex_pow_1_5_4_6_5 examines, for x in [2^-60, 2^60]. */
 void quorvex_pow_1_5_4_6_5_parts(double x, double hi[3], double lo[3]);
 
+/* For tests: what the rounding test of exp's short path (exp_fast.c)
+   examines, for |x| <= 707: returns kd, with exp(x) / 2^(kd >> 8) within
+   6.6e-19 of th + tl + th q. */
+int quorvex_exp_parts(double x, double *th, double *tl, double *q);
+
 /* Whether this processor (and its operating system) offers the fma
    instruction, and whether the functions use it. */
 int quorvex_maths_hardware_fma_available(void);
