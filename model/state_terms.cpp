@@ -467,15 +467,41 @@ void idealTermsDTrOf(const TemperatureTerms& tt, double lnTr, double* __restrict
     });
 }
 
+namespace {
+
+// Elements i and i + 1 of x; past the last element, 0.0.
+QV_UNFOLD DoublePair pairOf(const double* x, int i) { return DoublePair{x[i], i + 1 < kResidualTerms ? x[i + 1] : 0.0}; }
+
+// dot(coefResidual, x) for the x that formPair gives two elements at a time:
+// the elements and their products with the coefficients are independent and
+// formed two at a time (each lane rounded as the scalar operation); the sum
+// adds the products one by one in index order from 0.0, as dot does.
+template <class FormPair>
+QV_UNFOLD double coefficientDotOfPairs(FormPair formPair) {
+    const double* c = coefResidual();
+    double s = 0.0;
+    forEach<(kResidualTerms + 1) / 2>([&](auto k) {
+        constexpr int i = 2 * k;
+        const DoublePair p = pairOf(c, i) * formPair(i);
+        s = s + p[0];
+        if constexpr (i + 1 < kResidualTerms) s = s + p[1];
+    });
+    return s;
+}
+
+}  // namespace
+
 double compressibilityOfTerms(double delta, const double t[kResidualTerms], const double tD[kResidualTerms]) {
-    double w[kResidualTerms];
-    for (int i = 0; i < kResidualTerms; ++i) w[i] = (delta * tD[i] + t[i]) * delta;
-    return dot(coefResidual(), w, kResidualTerms) + 1.0;
+    const DoublePair d = {delta, delta};
+    // w_i = (delta t'_i + t_i) delta
+    return coefficientDotOfPairs([&](int i) { return (d * pairOf(tD, i) + pairOf(t, i)) * d; }) + 1.0;
 }
 
 double slopeSumOfTerms(double delta, const double t[kResidualTerms], const double tD[kResidualTerms],
                        const double tDD[kResidualTerms]) {
-    double u[kResidualTerms];
-    for (int i = 0; i < kResidualTerms; ++i) u[i] = ((delta * tDD[i] + 3 * tD[i]) * delta + t[i]) * delta;
-    return dot(coefResidual(), u, kResidualTerms);
+    const DoublePair d = {delta, delta};
+    const DoublePair three = {3.0, 3.0};
+    // u_i = ((delta t''_i + 3 t'_i) delta + t_i) delta
+    return coefficientDotOfPairs(
+        [&](int i) { return ((d * pairOf(tDD, i) + three * pairOf(tD, i)) * d + pairOf(t, i)) * d; });
 }

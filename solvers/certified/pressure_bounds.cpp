@@ -109,6 +109,7 @@
 #include "solvers/certified/pressure_bounds.h"
 
 #include <cmath>
+#include <utility>
 
 #include "model/fluid_data.h"
 #include "model/maths.h"
@@ -132,7 +133,15 @@ constexpr bool termsFitTheForms() {
 }
 static_assert(termsFitTheForms(), "a term lies outside the bounds' forms");
 
-void addTo(double* coef, double* abs, int index, double value) {
+// f(std::integral_constant<int, i>) for i = 0..n-1, in order, unrolled.
+template <int n, class F>
+[[gnu::always_inline]] inline void unrolled(F&& f) {
+    [&]<int... i>(std::integer_sequence<int, i...>) {
+        (f(std::integral_constant<int, i>{}), ...);
+    }(std::make_integer_sequence<int, n>{});
+}
+
+[[gnu::always_inline]] inline void addTo(double* coef, double* abs, int index, double value) {
     coef[index] = coef[index] + value;
     abs[index] = abs[index] + std::fabs(value);
 }
@@ -156,16 +165,18 @@ void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out)
     // Then w_i = (delta t'_i + t_i) delta = (k + 1) g_i delta^(k+1) and
     // u_i = (k + 1)^2 g_i delta^(k+1), so Z gets c_i (k + 1) g_i and s + Z gets
     // c_i (k + 1)(k + 2) g_i at delta^(k+1).
-    for (int i = 0; i < kPolynomialTerms; ++i) {
-        const PolynomialTerm& term = kPolynomialTerm[i];
-        const int k = term.deltaPower;
+    // The terms are unrolled (the tables are constants): each contribution's
+    // operations and the order of the sums are those of a loop over i.
+    unrolled<kPolynomialTerms>([&](auto i) {
+        constexpr PolynomialTerm term = kPolynomialTerm[i];
+        constexpr int k = term.deltaPower;
         double g = term.trHalves == 2 ? Tr : term.trHalves == 1 ? tt.sqrtTr : 1.0;
         g = g / (k + 1);
-        for (int q = 0; q < -term.trHalves / 2; ++q) g = g / Tr;
+        unrolled<(-term.trHalves / 2 > 0 ? -term.trHalves / 2 : 0)>([&](auto) { g = g / Tr; });
         const double cg = c[i] * g;
         addTo(out.B, out.Babs, k + 1, cg * (k + 1));
         addTo(out.Bs, out.Bsabs, k + 1, cg * ((k + 1) * (k + 2)));
-    }
+    });
 
     // Exponential terms: t_i = f sigma E with f = 1 / Tr^q and sigma = sum a delta^n.
     // For each term a delta^n:
@@ -176,21 +187,21 @@ void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out)
     const SeriesCoefficients& sc = seriesCoefficients();
     const double g2 = sc.twoGamma;
     const double g2sq = g2 * g2;
-    for (int e = 0; e < kExponentialTerms; ++e) {
-        const ExponentialTerm& term = kExponentialTerm[e];
+    unrolled<kExponentialTerms>([&](auto e) {
+        constexpr ExponentialTerm term = kExponentialTerm[e];
         double f = c[kPolynomialTerms + e];
-        for (int q = 0; q < term.trPower; ++q) f = f / Tr;
-        const SeriesFactor& series = kSeriesFactor[term.series];
-        for (int j = 0; j < series.count; ++j) {
-            const int n = series.term[j].deltaPower;
+        unrolled<term.trPower>([&](auto) { f = f / Tr; });
+        constexpr SeriesFactor series = kSeriesFactor[term.series];
+        unrolled<series.count>([&](auto j) {
+            constexpr int n = series.term[j].deltaPower;
             const double fa = f * sc.a[term.series][j];
             addTo(out.H, out.Habs, (n + 1) / 2, fa * (n + 1));
             addTo(out.H, out.Habs, (n + 3) / 2, -(fa * g2));
             addTo(out.Hs, out.Hsabs, (n + 1) / 2, fa * ((n + 1) * (n + 2)));
             addTo(out.Hs, out.Hsabs, (n + 3) / 2, -(fa * (g2 * (2 * n + 5))));
             addTo(out.Hs, out.Hsabs, (n + 5) / 2, fa * g2sq);
-        }
-    }
+        });
+    });
     lowDensityFormOf(out.B, out.Babs, out.H, out.Habs, 6, out.zLow);
     lowDensityFormOf(out.Bs, out.Bsabs, out.Hs, out.Hsabs, 7, out.sLow);
 }

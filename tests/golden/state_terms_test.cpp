@@ -11,7 +11,9 @@
 #include <random>
 #include <vector>
 
+#include "model/fluid_data.h"
 #include "model/maths.h"
+#include "model/model_state.h"
 #include "model/state_terms.h"
 #include "tests/common/reference_terms.h"
 #include "tests/common/test_support.h"
@@ -48,8 +50,38 @@ const IdealPair kIdealVectors[] = {
     {"dI/dTr", referenceIdealTermsDTr, idealTermsDTrOf},
 };
 
-// Returns the number of differing elements, reporting the first few.
+// Z and the slope sum s as their scalar definitions form them: each element,
+// then sum c_i x_i from 0.0 in index order.
+double scalarCompressibility(double delta, const double* t, const double* tD) {
+    const double* c = coefResidual();
+    double s = 0.0;
+    for (int i = 0; i < kResidualTerms; ++i) s = s + c[i] * ((delta * tD[i] + t[i]) * delta);
+    return s + 1.0;
+}
+
+double scalarSlopeSum(double delta, const double* t, const double* tD, const double* tDD) {
+    const double* c = coefResidual();
+    double s = 0.0;
+    for (int i = 0; i < kResidualTerms; ++i) s = s + c[i] * (((delta * tDD[i] + 3 * tD[i]) * delta + t[i]) * delta);
+    return s;
+}
+
+// Z and s from the product's vectors against their scalar forms; returns
+// the number of differences.
+int compareSumsAt(double Tr, double delta, const double* t, const double* tD, const double* tDD) {
+    int differences = 0;
+    const double z[2] = {scalarCompressibility(delta, t, tD), compressibilityOfTerms(delta, t, tD)};
+    const double s[2] = {scalarSlopeSum(delta, t, tD, tDD), slopeSumOfTerms(delta, t, tD, tDD)};
+    if (!sameBits(z[0], z[1]) && ++differences)
+        ADD_FAILURE() << "Z at Tr=" << Tr << " delta=" << delta << ": " << z[0] << " vs " << z[1];
+    if (!sameBits(s[0], s[1]) && ++differences)
+        ADD_FAILURE() << "s at Tr=" << Tr << " delta=" << delta << ": " << s[0] << " vs " << s[1];
+    return differences;
+}
+
+// Returns the number of differing elements and sums, reporting the first few.
 int compareAt(double Tr, double delta) {
+    ensureModel();
     TemperatureTerms tt;
     temperatureTermsOf(Tr, tt);
     DensityTerms d;
@@ -65,6 +97,11 @@ int compareAt(double Tr, double delta) {
                               << a[i] << " vs " << b[i];
         }
     }
+    double t[kResidualTerms], tD[kResidualTerms], tDD[kResidualTerms];
+    residualTermsOf(tt, d, t);
+    residualTermsDDeltaOf(tt, d, tD);
+    residualTermsDDelta2Of(tt, d, tDD);
+    if (differences <= 5) differences += compareSumsAt(Tr, delta, t, tD, tDD);
     for (const IdealPair& v : kIdealVectors) {
         double a[kIdealTerms], b[kIdealTerms];
         v.plain(Tr, a);
@@ -93,6 +130,32 @@ TEST(StateTerms, EqualTheReferenceVectorsFarOutsideIt) {
         double Tr = std::pow(10.0, exponent(rng) / 4) * (sign(rng) < -0.8 ? -1 : 1);
         double delta = std::pow(10.0, exponent(rng)) * (sign(rng) < -0.8 ? -1 : 1);
         differences += compareAt(Tr, delta);
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+// Vectors whose elements span many magnitudes, signs, zeros and non-finite
+// values: a sum formed in another order, or a lane mixed up, changes the bits.
+TEST(StateTerms, CompressibilityAndSlopeSumAddTheTermsInIndexOrder) {
+    ensureModel();
+    std::mt19937_64 rng(20261213);
+    std::uniform_real_distribution<double> exponent(-40, 40), sign(-1, 1), pick(0, 1);
+    const double special[] = {0.0, -0.0, std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                              -std::numeric_limits<double>::quiet_NaN()};
+    auto element = [&] {
+        if (pick(rng) < 0.01) return special[static_cast<int>(pick(rng) * 6) % 6];
+        return std::pow(10.0, exponent(rng)) * (sign(rng) < 0 ? -1 : 1);
+    };
+    int differences = 0;
+    for (int k = 0; k < 100000; ++k) {
+        double t[kResidualTerms], tD[kResidualTerms], tDD[kResidualTerms];
+        for (int i = 0; i < kResidualTerms; ++i) {
+            t[i] = element();
+            tD[i] = element();
+            tDD[i] = element();
+        }
+        if (differences <= 5) differences += compareSumsAt(0, std::pow(10.0, exponent(rng) / 10), t, tD, tDD);
     }
     EXPECT_EQ(differences, 0);
 }
