@@ -114,6 +114,7 @@
 #include "model/fluid_data.h"
 #include "model/maths.h"
 #include "model/model_state.h"
+#include "model/state_functions.h"
 
 namespace {
 
@@ -365,4 +366,12 @@ Decided slopePositive(VolumeBounds& b) {
 Decided slopeNegative(VolumeBounds& b) {
     settleSlope(b);
     return b.slopeSign > 0 ? Decided::yes : b.slopeSign < 0 ? Decided::no : Decided::unknown;
+}
+
+IsothermBounds isothermBoundsOf(double T) {
+    TemperatureTerms tt;
+    temperatureTermsOf(reducedTemperatureOf(T), tt);
+    IsothermBounds iso;
+    isothermBoundsAt(T, tt, iso);
+    return iso;
 }

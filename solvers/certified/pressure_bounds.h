@@ -53,6 +53,9 @@ struct IsothermBounds {
 
 void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out);
 
+// The same bounds at T, with the temperature terms formed here.
+IsothermBounds isothermBoundsOf(double T);
+
 // Absolute sums at delta_cap that bound those at every smaller delta, kept
 // by one solve (see pressure_bounds.cpp, 10). delta < 0: none yet.
 struct AbsCap {

@@ -23,10 +23,7 @@ BandDecision saturationBandOf(double Ts, double X, IsobarProperty property) {
     if (!(std::isfinite(Ts) && std::isfinite(X) && Ts > f.Tt && Ts < f.Tc)) return out;
     const double Psat = calcPsat(Ts);
     if (!(Psat <= kBandHighestPressureOverPc * f.Pc)) return out;
-    TemperatureTerms tt;
-    temperatureTermsOf(reducedTemperatureOf(Ts), tt);
-    IsothermBounds iso;
-    isothermBoundsAt(Ts, tt, iso);
+    const IsothermBounds iso = isothermBoundsOf(Ts);
     if (!iso.usable) return out;
 
     // Each end: the certified enclosure of the saturated volume, and the

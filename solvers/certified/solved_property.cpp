@@ -23,14 +23,6 @@ TargetSide sideOf(const Interval& b, double X, bool wantAbove) {
     return X < b.lo ? TargetSide::below : TargetSide::unknown;
 }
 
-IsothermBounds isothermAt(double T) {
-    TemperatureTerms tt;
-    temperatureTermsOf(reducedTemperatureOf(T), tt);
-    IsothermBounds iso;
-    isothermBoundsAt(T, tt, iso);
-    return iso;
-}
-
 }  // namespace
 
 TargetSide targetAgainstPropertyOver(IsobarProperty property, double T, double vLo, double vHi, double atInside,
@@ -48,7 +40,7 @@ TargetSide targetAgainstPropertyOver(IsobarProperty property, double T, double v
 
 TargetSide targetAgainstStep(IsobarProperty property, double T, double P, double X, bool wantAbove, double vNear,
                              double atNear) {
-    const IsothermBounds iso = isothermAt(T);
+    const IsothermBounds iso = isothermBoundsOf(T);
     if (!iso.usable) return TargetSide::unknown;
     const SolveEnclosure e = solveEnclosureOf(iso, searchRowOf(T, P, kStateTP));
     if (!e.usable) return TargetSide::unknown;
@@ -67,6 +59,6 @@ Interval solvedPropertyBounds(IsobarProperty property, double T, const IsothermB
 }
 
 Interval stepPropertyBounds(IsobarProperty property, double T, double P) {
-    const IsothermBounds iso = isothermAt(T);
+    const IsothermBounds iso = isothermBoundsOf(T);
     return solvedPropertyBounds(property, T, iso, searchRowOf(T, P, kStateTP));
 }

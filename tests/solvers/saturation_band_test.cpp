@@ -37,20 +37,12 @@ struct Sampler : RandomDraws {
     }
 };
 
-IsothermBounds isothermOf(double Ts) {
-    TemperatureTerms tt;
-    temperatureTermsOf(reducedTemperatureOf(Ts), tt);
-    IsothermBounds iso;
-    isothermBoundsAt(Ts, tt, iso);
-    return iso;
-}
-
 // The solved volume lies in its certified enclosure, the enclosure is
 // narrow, and the sets it rests on hold: for both saturated states, and on
 // the liquid row of mode 3 (compressed liquid from just above Psat to Pmax).
 void checkEnclosure(Sampler& s, double T, double P, int mode, int& usable) {
     const SearchRow row = searchRowOf(T, P, mode);
-    const SolveEnclosure e = solveEnclosureOf(isothermOf(T), row);
+    const SolveEnclosure e = solveEnclosureOf(isothermBoundsOf(T), row);
     if (!e.usable) return;
     ++usable;
     const double v = solveV(T, P, mode);
@@ -134,7 +126,7 @@ TEST(SaturationBand, BandValuesWithinTheirCertifiedBounds) {
         const double Ts = s.saturationTemperature();
         const double Psat = calcPsat(Ts);
         if (!(Psat <= kBandHighestPressureOverPc * g_fluidData.Pc)) continue;
-        const IsothermBounds iso = isothermOf(Ts);
+        const IsothermBounds iso = isothermBoundsOf(Ts);
         for (int side = 0; side < 2; ++side) {
             const bool liquid = side == 0;
             const int mode = liquid ? kSaturatedLiquid : kSaturatedVapour;
