@@ -14,6 +14,7 @@
 
 #include "model/maths.h"
 #include "tests/maths/mpfr_reference.h"
+#include "tests/maths/short_path_check.h"
 #include "third_party/core-math/quorvex/log_table.h"
 
 // CORE-MATH's log itself, which log's short path must reproduce.
@@ -21,13 +22,6 @@ extern "C" double quorvex_cr_log_fma(double x);
 extern "C" double quorvex_cr_log_soft(double x);
 
 namespace {
-
-bool sameResult(double a, double b) { return (std::isnan(a) && std::isnan(b)) || bitsOf(a) == bitsOf(b); }
-
-std::vector<bool> fmaPaths() {
-    if (quorvex_maths_hardware_fma_available()) return {false, true};
-    return {true};
-}
 
 // Each entry: inv_j the multiple of 2^-9 nearest 1/c_j (c_j the centre of
 // [1 + j/256, 1 + (j+1)/256)), and -log(inv_j) split as the double nearest
@@ -91,24 +85,9 @@ std::vector<double> logArguments() {
 }
 
 TEST(LogShortPath, GivesCoreMathsBitsOnBothFmaPaths) {
-    useBinary64Range();
     const std::vector<double> xs = logArguments();
     ASSERT_GT(xs.size(), 200000u);
-    for (bool software : fmaPaths()) {
-        const int before = quorvex_maths_set_software_fma(software);
-        int differences = 0;
-        for (size_t i = 0; i < xs.size(); ++i) {
-            const double x = xs[i], got = maths::log(x);
-            const double want = software ? quorvex_cr_log_soft(x) : quorvex_cr_log_fma(x);
-            const bool againstMpfr = i % 16 == 0;
-            if ((!sameResult(got, want) || (againstMpfr && !sameResult(got, mpfrResult({MathsFunction::log, x, 0})))) &&
-                ++differences <= 5)
-                ADD_FAILURE() << std::hexfloat << "log(" << x << ") gives " << got << ", CORE-MATH " << want
-                              << (software ? " (software fma)" : " (fma instruction)");
-        }
-        quorvex_maths_set_software_fma(before);
-        EXPECT_EQ(differences, 0);
-    }
+    expectCoreMathsBits(MathsFunction::log, xs, quorvex_cr_log_fma, quorvex_cr_log_soft);
 }
 
 // What the rounding test examines is within the bound it assumes: log(x)
