@@ -9,6 +9,7 @@
 
 #include "model/maths.h"
 #include "tests/maths/hard_cases.h"
+#include "tests/maths/short_path_check.h"
 #include "third_party/core-math/quorvex/exp_table.h"
 
 // CORE-MATH's exp itself, which exp's short path must reproduce.
@@ -28,8 +29,6 @@ double libraryResult(const MathsCase& c) {
     return 0;
 }
 
-bool sameResult(double a, double b) { return (std::isnan(a) && std::isnan(b)) || bitsOf(a) == bitsOf(b); }
-
 const char* nameOf(MathsFunction f) {
     return f == MathsFunction::exp ? "exp" : f == MathsFunction::log ? "log" : "pow";
 }
@@ -46,11 +45,6 @@ int differencesFromMpfr(const std::vector<MathsCase>& cases, bool softwareFma) {
     }
     quorvex_maths_set_software_fma(before);
     return differences;
-}
-
-std::vector<bool> fmaPaths() {
-    if (quorvex_maths_hardware_fma_available()) return {false, true};
-    return {true};
 }
 
 TEST(Maths, HardCasesAreCorrectlyRoundedOnBothFmaPaths) {
@@ -275,23 +269,7 @@ std::vector<double> expArguments() {
 // paths (and those bits are MPFR's, on the hard cases above and a sample
 // here).
 TEST(ExpShortPath, GivesCoreMathsBitsOnBothFmaPaths) {
-    useBinary64Range();
-    const std::vector<double> xs = expArguments();
-    for (bool software : fmaPaths()) {
-        const int before = quorvex_maths_set_software_fma(software);
-        int differences = 0;
-        for (size_t i = 0; i < xs.size(); ++i) {
-            const double x = xs[i], got = maths::exp(x);
-            const double want = software ? quorvex_cr_exp_soft(x) : quorvex_cr_exp_fma(x);
-            const bool againstMpfr = i % 16 == 0;
-            if ((!sameResult(got, want) || (againstMpfr && !sameResult(got, mpfrResult({MathsFunction::exp, x, 0})))) &&
-                ++differences <= 5)
-                ADD_FAILURE() << std::hexfloat << "exp(" << x << ") gives " << got << ", CORE-MATH " << want
-                              << (software ? " (software fma)" : " (fma instruction)");
-        }
-        quorvex_maths_set_software_fma(before);
-        EXPECT_EQ(differences, 0);
-    }
+    expectCoreMathsBits(MathsFunction::exp, expArguments(), quorvex_cr_exp_fma, quorvex_cr_exp_soft);
 }
 
 // What the rounding test examines is within the bound it assumes:

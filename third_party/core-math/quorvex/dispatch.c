@@ -27,6 +27,10 @@ double quorvex_exp_fast_fma(double x);
 double quorvex_exp_fast_soft(double x);
 int quorvex_exp_parts_fma(double x, double *th, double *tl, double *q);
 int quorvex_exp_parts_soft(double x, double *th, double *tl, double *q);
+double quorvex_log_fast_fma(double x);
+double quorvex_log_fast_soft(double x);
+int quorvex_log_parts_fma(double x, double *u, double *t);
+int quorvex_log_parts_soft(double x, double *u, double *t);
 
 enum { kUndecided = 0, kHardware = 1, kSoftware = 2 };
 static int g_variant = kUndecided;
@@ -78,7 +82,13 @@ int quorvex_exp_parts(double x, double *th, double *tl, double *q)
     return variant() == kHardware ? quorvex_exp_parts_fma(x, th, tl, q) : quorvex_exp_parts_soft(x, th, tl, q);
 }
 
-double quorvex_log(double x) { return variant() == kHardware ? quorvex_cr_log_fma(x) : quorvex_cr_log_soft(x); }
+/* log's short path, with CORE-MATH's log where its rounding test fails */
+double quorvex_log(double x) { return variant() == kHardware ? quorvex_log_fast_fma(x) : quorvex_log_fast_soft(x); }
+
+int quorvex_log_parts(double x, double *u, double *t)
+{
+    return variant() == kHardware ? quorvex_log_parts_fma(x, u, t) : quorvex_log_parts_soft(x, u, t);
+}
 
 double quorvex_pow(double x, double y)
 {

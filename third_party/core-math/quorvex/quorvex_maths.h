@@ -25,6 +25,11 @@ void quorvex_pow_1_5_4_6_5_parts(double x, double hi[3], double lo[3]);
    6.6e-19 of th + tl + th q. */
 int quorvex_exp_parts(double x, double *th, double *tl, double *q);
 
+/* For tests: what the rounding test of log's short path (log_fast.c)
+   examines: returns 0 where x goes to CORE-MATH's log, else 1 with log(x)
+   within 2^-67.8 + 2^-102 |u| of u + t. */
+int quorvex_log_parts(double x, double *u, double *t);
+
 /* Whether this processor (and its operating system) offers the fma
    instruction, and whether the functions use it. */
 int quorvex_maths_hardware_fma_available(void);
