@@ -30,11 +30,7 @@ namespace {
 TEST(LogShortPath, TableAndConstantsAreTheRoundedValues) {
     mpfr_t v, rest;
     mpfr_inits2(300, v, rest, static_cast<mpfr_ptr>(nullptr));
-    const auto expectSplit = [&](double hi, double lo, const char* what, int j) {
-        EXPECT_EQ(bitsOf(hi), bitsOf(mpfr_get_d(v, MPFR_RNDN))) << what << " " << j;
-        mpfr_sub_d(rest, v, hi, MPFR_RNDN);
-        EXPECT_EQ(bitsOf(lo), bitsOf(mpfr_get_d(rest, MPFR_RNDN))) << what << " " << j;
-    };
+    const auto expectSplit = [&](double hi, double lo, const char* what, int j) { expectSplitOf(v, hi, lo, what, j); };
     for (int j = 0; j < 256; ++j) {
         mpfr_set_ui(v, 512 * 512, MPFR_RNDN);
         mpfr_div_ui(v, v, 512 + 2 * j + 1, MPFR_RNDN);  // 512 / c_j, c_j = (512 + 2j + 1) / 512

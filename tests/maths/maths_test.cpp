@@ -214,13 +214,9 @@ TEST(Powers1_5_4_6_5, DoubleDoublesAreWithinTheirBoundOnBothFmaPaths) {
 // exp's table and constants against MPFR at 300 bits: each the double
 // nearest its value, the low parts the double nearest what is left.
 TEST(ExpShortPath, TableAndConstantsAreTheRoundedValues) {
-    mpfr_t v, rest;
-    mpfr_inits2(300, v, rest, static_cast<mpfr_ptr>(nullptr));
-    const auto expectSplit = [&](double hi, double lo, const char* what, int j) {
-        EXPECT_EQ(bitsOf(hi), bitsOf(mpfr_get_d(v, MPFR_RNDN))) << what << " " << j;
-        mpfr_sub_d(rest, v, hi, MPFR_RNDN);
-        EXPECT_EQ(bitsOf(lo), bitsOf(mpfr_get_d(rest, MPFR_RNDN))) << what << " " << j;
-    };
+    mpfr_t v;
+    mpfr_init2(v, 300);
+    const auto expectSplit = [&](double hi, double lo, const char* what, int j) { expectSplitOf(v, hi, lo, what, j); };
     for (int j = 0; j < 256; ++j) {
         mpfr_set_si(v, j, MPFR_RNDN);
         mpfr_div_ui(v, v, 256, MPFR_RNDN);
@@ -232,7 +228,7 @@ TEST(ExpShortPath, TableAndConstantsAreTheRoundedValues) {
     expectSplit(kExpStepHi, kExpStepLo, "ln(2)/256", 0);
     mpfr_ui_div(v, 1, v, MPFR_RNDN);
     EXPECT_EQ(bitsOf(kExpInvStep), bitsOf(mpfr_get_d(v, MPFR_RNDN)));
-    mpfr_clears(v, rest, static_cast<mpfr_ptr>(nullptr));
+    mpfr_clear(v);
 }
 
 // Arguments for exp's short path: the model's -gamma delta^2, the whole

@@ -14,6 +14,17 @@
 
 inline bool sameResult(double a, double b) { return (std::isnan(a) && std::isnan(b)) || bitsOf(a) == bitsOf(b); }
 
+// A value kept as two doubles: hi the double nearest v, lo the double
+// nearest v - hi (v at 300 bits).
+inline void expectSplitOf(mpfr_srcptr v, double hi, double lo, const char* what, int j) {
+    mpfr_t rest;
+    mpfr_init2(rest, 300);
+    EXPECT_EQ(bitsOf(hi), bitsOf(mpfr_get_d(v, MPFR_RNDN))) << what << " " << j;
+    mpfr_sub_d(rest, v, hi, MPFR_RNDN);
+    EXPECT_EQ(bitsOf(lo), bitsOf(mpfr_get_d(rest, MPFR_RNDN))) << what << " " << j;
+    mpfr_clear(rest);
+}
+
 // Software fma always; the instruction too where the processor has it.
 inline std::vector<bool> fmaPaths() {
     if (quorvex_maths_hardware_fma_available()) return {false, true};
