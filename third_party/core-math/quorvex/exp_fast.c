@@ -18,9 +18,9 @@
    one; without, they are two operations and rh comes from Dekker's exact
    product in SSE2 arithmetic.  The bound holds for both. */
 #include <stdint.h>
-#include <string.h>
 
 #include "exp_table.h"
+#include "double_bits.h"
 #include "quorvex_maths.h"
 
 #ifdef QUORVEX_EXP_FMA
@@ -38,20 +38,6 @@
 double EXP_FALLBACK(double x);
 double EXP_FAST(double x);
 int EXP_PARTS(double x, double *th, double *tl, double *q);
-
-static inline uint64_t bits_of(double d)
-{
-    uint64_t u;
-    memcpy(&u, &d, sizeof u);
-    return u;
-}
-
-static inline double double_of(uint64_t u)
-{
-    double d;
-    memcpy(&d, &u, sizeof d);
-    return d;
-}
 
 static const double kShift = 0x1.8p52;                  /* adding it rounds to an integer */
 static const double kErr = 0x1p-59;                     /* the rounding test's margin */

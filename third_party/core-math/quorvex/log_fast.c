@@ -19,9 +19,9 @@
    are exact, and the products with a sum are two operations.  The bound
    holds for both. */
 #include <stdint.h>
-#include <string.h>
 
 #include "log_table.h"
+#include "double_bits.h"
 #include "quorvex_maths.h"
 
 #ifdef QUORVEX_LOG_FMA
@@ -39,20 +39,6 @@
 double LOG_FALLBACK(double x);
 double LOG_FAST(double x);
 int LOG_PARTS(double x, double *u, double *t);
-
-static inline uint64_t bits_of(double d)
-{
-    uint64_t u;
-    memcpy(&u, &d, sizeof u);
-    return u;
-}
-
-static inline double double_of(uint64_t u)
-{
-    double d;
-    memcpy(&d, &u, sizeof d);
-    return d;
-}
 
 static const uint64_t kSmallestNormal = 0x0010000000000000ull;
 static const uint64_t kNearOneLow = 0x3fefc00000000000ull;  /* 1 - 2^-7 */

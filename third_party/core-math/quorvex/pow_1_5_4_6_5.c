@@ -15,8 +15,8 @@
    Dekker's products in SSE2 arithmetic.  Both are exact, so both variants
    compute the same double-doubles. */
 #include <stdint.h>
-#include <string.h>
 
+#include "double_bits.h"
 #include "quorvex_maths.h"
 
 #ifdef QUORVEX_POWERS_FMA
@@ -85,20 +85,6 @@ static inline void powers_as_double_doubles(double x, double hi[3], double lo[3]
     renormalise(h, l + lo[0] * x, &a, &al);
     exact_product(hi[1], a, &h, &l);
     renormalise(h, l + (hi[1] * al + lo[1] * a), &hi[2], &lo[2]);
-}
-
-static inline uint64_t bits_of(double d)
-{
-    uint64_t u;
-    memcpy(&u, &d, sizeof u);
-    return u;
-}
-
-static inline double double_of(uint64_t u)
-{
-    double d;
-    memcpy(&d, &u, sizeof d);
-    return d;
 }
 
 /* Whether hi is the correctly rounded value of every v with
