@@ -1,9 +1,5 @@
 #include "solvers/certified/volume_runs.h"
 
-#include <cmath>
-
-#include "model/maths.h"
-
 namespace {
 
 // [vA, vB] cut, at the end opposite the one monotoneReach walks from (vB
@@ -20,7 +16,18 @@ bool monotoneTowardRoot(const PressureEnclosure& pe, double& vA, double& vB, boo
 
 // Fewer steps than this to the root are left to the per-step bounds: a run
 // would cost more to certify than it saves.
-constexpr double kShortestRun = 6;
+constexpr int kShortestRun = 6;
+
+// m^kShortestRun: the factor kShortestRun steps of the search multiply the
+// volume by. Only which runs are tried depends on it (every run is certified
+// whatever its length), so its rounding is immaterial; a product, not
+// log(vStart / root) against kShortestRun log(m): the ratio lies near 1,
+// where a correctly rounded log takes its long path.
+double shortestRunFactor(double m) {
+    double f = 1;
+    for (int i = 0; i < kShortestRun; ++i) f = f * m;
+    return f;
+}
 
 // A root whose own rounding spreads over more than this relative width (the
 // dense liquid, where the terms cancel to a Z a million times smaller than
@@ -34,7 +41,7 @@ VolumeRun lowerSearchRun(const PressureEnclosure& pe, double vStart, double lowe
     if (!pe.usable) return kNoRun;
     const double root = rootVolume(pe);
     if (root >= vStart) return kNoRun;  // the first trial is at or beyond the crossing
-    if (maths::log(vStart / root) < kShortestRun * -maths::log(multiplier)) return kNoRun;
+    if (vStart * shortestRunFactor(multiplier) < root) return kNoRun;
     // From just above the root (or from the limit) up to the start.
     static constexpr double kMargins[3] = {2e-4, 2e-3, 2e-2};
     for (double w : kMargins) {
@@ -53,7 +60,7 @@ VolumeRun upperSearchRun(const PressureEnclosure& pe, double vStart, double uppe
     if (!pe.usable) return kNoRun;
     const double root = rootVolume(pe);
     if (root <= vStart) return kNoRun;
-    if (maths::log(root / vStart) < kShortestRun * -maths::log(0.99)) return kNoRun;
+    if (root * shortestRunFactor(0.99) < vStart) return kNoRun;
     static constexpr double kMargins[3] = {4e-4, 4e-3, 4e-2};
     for (double w : kMargins) {
         double vB = root * (1 - w);
