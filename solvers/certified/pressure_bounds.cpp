@@ -33,8 +33,9 @@
 //    series sum, E / Tr^4 times it, the 3 operations of w_i and c_i w_i,
 //    with 10 additions after it); in s + Z it is 35 (u_i has five
 //    operations, and s and Z are added last). The cheap forms below are at
-//    most 39 deep (coefficients at most 27: divisions by Tr, products and
-//    the additions of contributions; Horner in delta and in delta^2: 2
+//    most 40 deep (coefficients at most 28: 1 / Tr and its powers up to
+//    1 / Tr^4, at most three roundings, products and the additions of
+//    contributions; Horner in delta and in delta^2: 2
 //    operations per coefficient plus the rounding of delta^2; E times the
 //    second polynomial and two additions). Every path is below k = 64.
 //    These depths are counted by the machine, not by hand:
@@ -161,25 +162,31 @@ void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out)
     if (!out.usable) return;
     const double* c = coefResidual();
 
+    // 1 / Tr^q for q = 0..4: one division, then products (a division per
+    // factor of every term would be some sixty, the most of this function's
+    // time). Each is a monomial in the input Tr with at most three roundings.
+    static_assert(kMaxExpTrPower <= 4, "1 / Tr^q is formed up to q = 4");
+    const double inv1 = 1 / Tr, inv2 = inv1 * inv1;
+    const double invTr[5] = {1.0, inv1, inv2, inv2 * inv1, inv2 * inv2};
+
     // Polynomial terms (model/term_structure.h): t_i = g_i(Tr) delta^k with
-    // g_i = Tr^m / (k + 1), formed as (Tr, sqrt(Tr) or 1.0) / (k + 1) / Tr / ... / Tr.
-    // Then w_i = (delta t'_i + t_i) delta = (k + 1) g_i delta^(k+1) and
-    // u_i = (k + 1)^2 g_i delta^(k+1), so Z gets c_i (k + 1) g_i and s + Z gets
-    // c_i (k + 1)(k + 2) g_i at delta^(k+1).
+    // g_i = Tr^m / (k + 1). Then w_i = (delta t'_i + t_i) delta = (k + 1) g_i
+    // delta^(k+1) and u_i = (k + 1)^2 g_i delta^(k+1), so Z gets
+    // c_i (k + 1) g_i = c_i Tr^m and s + Z gets c_i (k + 2) Tr^m at
+    // delta^(k+1), Tr^m being Tr, sqrt(Tr) as rounded, 1, 1 / Tr or 1 / Tr^2.
     // The terms are unrolled (the tables are constants): each contribution's
     // operations and the order of the sums are those of a loop over i.
     unrolled<kPolynomialTerms>([&](auto i) {
         constexpr PolynomialTerm term = kPolynomialTerm[i];
         constexpr int k = term.deltaPower;
-        double g = term.trHalves == 2 ? Tr : term.trHalves == 1 ? tt.sqrtTr : 1.0;
-        g = g / (k + 1);
-        unrolled<(-term.trHalves / 2 > 0 ? -term.trHalves / 2 : 0)>([&](auto) { g = g / Tr; });
+        const double g = term.trHalves == 2 ? Tr : term.trHalves == 1 ? tt.sqrtTr : invTr[-term.trHalves / 2];
         const double cg = c[i] * g;
-        addTo(out.B, out.Babs, k + 1, cg * (k + 1));
-        addTo(out.Bs, out.Bsabs, k + 1, cg * ((k + 1) * (k + 2)));
+        addTo(out.B, out.Babs, k + 1, cg);
+        addTo(out.Bs, out.Bsabs, k + 1, cg * (k + 2));
     });
 
-    // Exponential terms: t_i = f sigma E with f = 1 / Tr^q and sigma = sum a delta^n.
+    // Exponential terms: t_i = f sigma E with f = 1 / Tr^q and sigma = sum a delta^n;
+    // the coefficient c_i f is formed as c_i (1 / Tr^q).
     // For each term a delta^n:
     //   w: E f a ((n + 1) delta^(n+1) - 2 gamma delta^(n+3))
     //   w + u: E f a ((n + 1)(n + 2) delta^(n+1) - 2 gamma (2n + 5) delta^(n+3)
@@ -190,8 +197,7 @@ void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out)
     const double g2sq = g2 * g2;
     unrolled<kExponentialTerms>([&](auto e) {
         constexpr ExponentialTerm term = kExponentialTerm[e];
-        double f = c[kPolynomialTerms + e];
-        unrolled<term.trPower>([&](auto) { f = f / Tr; });
+        const double f = c[kPolynomialTerms + e] * invTr[term.trPower];
         constexpr SeriesFactor series = kSeriesFactor[term.series];
         unrolled<series.count>([&](auto j) {
             constexpr int n = series.term[j].deltaPower;

@@ -318,22 +318,21 @@ CheapCoefficients<Num> cheapCoefficients(const Twin<Num>& w) {
     for (auto* a : {out.B, out.Bs}) std::fill(a, a + 9, Num(0.0));
     for (auto* a : {out.H, out.Hs}) std::fill(a, a + 8, Num(0.0));
     const double* c = coefResidual();
+    const Num inv1 = Num(1.0) / w.Tr, inv2 = inv1 * inv1;
+    const Num invTr[5] = {Num(1.0), inv1, inv2, inv2 * inv1, inv2 * inv2};
     for (int i = 0; i < kPolynomialTerms; ++i) {
         const PolynomialTerm& term = kPolynomialTerm[i];
         const int k = term.deltaPower;
-        Num g = term.trHalves == 2 ? w.Tr : term.trHalves == 1 ? w.sqrtTr : Num(1.0);
-        g = g / (k + 1);
-        for (int q = 0; q < -term.trHalves / 2; ++q) g = g / w.Tr;
+        const Num g = term.trHalves == 2 ? w.Tr : term.trHalves == 1 ? w.sqrtTr : invTr[-term.trHalves / 2];
         const Num cg = Num(c[i]) * g;
-        out.B[k + 1] = out.B[k + 1] + cg * (k + 1);
-        out.Bs[k + 1] = out.Bs[k + 1] + cg * ((k + 1) * (k + 2));
+        out.B[k + 1] = out.B[k + 1] + cg;
+        out.Bs[k + 1] = out.Bs[k + 1] + cg * (k + 2);
     }
     const Num g2 = w.twoGamma;
     const Num g2sq = g2 * g2;
     for (int e = 0; e < kExponentialTerms; ++e) {
         const ExponentialTerm& term = kExponentialTerm[e];
-        Num f = Num(c[kPolynomialTerms + e]);
-        for (int q = 0; q < term.trPower; ++q) f = f / w.Tr;
+        const Num f = Num(c[kPolynomialTerms + e]) * invTr[term.trPower];
         const SeriesFactor& series = kSeriesFactor[term.series];
         for (int j = 0; j < series.count; ++j) {
             const int n = series.term[j].deltaPower;
@@ -521,8 +520,8 @@ TEST(OperationDepth, DepthsAreThoseTheBoundsAssume) {
     // What the derivation states.
     EXPECT_EQ(depthZ, 33);
     EXPECT_EQ(depthSZ, 35);
-    EXPECT_EQ(depthCoefficients, 27);
-    EXPECT_EQ(depthCentre, 39);
+    EXPECT_EQ(depthCoefficients, 28);
+    EXPECT_EQ(depthCentre, 40);
     EXPECT_EQ(depthInterval, 12);
 }
 
