@@ -314,22 +314,27 @@ double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool roo
     const double far = rootAtUpperEnd ? dMax : dMin;
     const double direction = rootAtUpperEnd ? 1.0 : -1.0;
     double loX = lowerAt(f, x);
-    // The whole interval as one piece first, with M2 and e at its top dMax:
-    // none of its values waits for another, whereas each piece of the walk
-    // below waits for the bound at its start (its length is formed from
-    // it). On most isotherms this one piece is all there is.
-    if (x != far) {
-        const double loFar = lowerAt(f, far);
-        const double line = loX < loFar ? loX : loFar;
-        const double d = dMax - dMin;
-        const double interpolated = line - secondDerivativeBound(f, dMax) * (d * d) * 0.125 - errorBound(f, dMax);
-        if (loX > threshold && loFar > threshold && interpolated > threshold) return rootAtUpperEnd ? vA : vB;
-    }
-    if (!(loX > threshold)) return none;
     // M2 and e of a piece are those at a delta `top` at or above its upper
     // end (both grow with delta), formed again when the piece leaves
     // [kTopReuse top, top].
     double top = -1, M2 = 0, e = 0;
+    // Where the walk's first piece takes them at dMax (downwards always,
+    // upwards when dMin is within kTopReuse of dMax), the whole interval is
+    // tried first as one piece: none of its values waits for another,
+    // whereas each piece of the walk waits for the bound at its start (its
+    // length is formed from it). On most such intervals this one piece is
+    // all the walk would find.
+    if (x != far && (!rootAtUpperEnd || dMin >= kTopReuse * dMax)) {
+        top = dMax;
+        M2 = secondDerivativeBound(f, top);
+        e = errorBound(f, top);
+        const double loFar = lowerAt(f, far);
+        const double line = loX < loFar ? loX : loFar;
+        const double d = dMax - dMin;
+        const double interpolated = line - M2 * (d * d) * 0.125 - e;
+        if (loX > threshold && loFar > threshold && interpolated > threshold) return rootAtUpperEnd ? vA : vB;
+    }
+    if (!(loX > threshold)) return none;
     bool any = false;
     int failures = 0;
     double shrink = 1;  // the predicted length: halved after a failure, doubled after a success
