@@ -300,6 +300,18 @@ bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB, int p
     return slopeSumAboveOn(*pe.iso, dMin, dMax, threshold, pieces);
 }
 
+namespace {
+
+// One piece of length h certified (section 3): the point bounds at both
+// ends above the threshold, and the line through them less M2 h^2 / 8 and
+// e as well.
+bool pieceAbove(double loA, double loB, double h, double M2, double e, double threshold) {
+    const double line = loA < loB ? loA : loB;
+    return loA > threshold && loB > threshold && line - M2 * (h * h) * 0.125 - e > threshold;
+}
+
+}  // namespace
+
 double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool rootAtUpperEnd) {
     const double none = std::numeric_limits<double>::quiet_NaN();
     if (!pe.usable || !(vA < vB)) return none;
@@ -328,11 +340,7 @@ double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool roo
         top = dMax;
         M2 = secondDerivativeBound(f, top);
         e = errorBound(f, top);
-        const double loFar = lowerAt(f, far);
-        const double line = loX < loFar ? loX : loFar;
-        const double d = dMax - dMin;
-        const double interpolated = line - M2 * (d * d) * 0.125 - e;
-        if (loX > threshold && loFar > threshold && interpolated > threshold) return rootAtUpperEnd ? vA : vB;
+        if (pieceAbove(loX, lowerAt(f, far), dMax - dMin, M2, e, threshold)) return rootAtUpperEnd ? vA : vB;
     }
     if (!(loX > threshold)) return none;
     bool any = false;
@@ -359,10 +367,7 @@ double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool roo
             e = errorBound(f, top);
         }
         const double loY = lowerAt(f, y);
-        const double line = loX < loY ? loX : loY;
-        const double d = b - a;
-        const double interpolated = line - M2 * (d * d) * 0.125 - e;
-        if (loY > threshold && interpolated > threshold) {
+        if (pieceAbove(loX, loY, b - a, M2, e, threshold)) {
             x = y;
             loX = loY;
             any = true;
