@@ -62,7 +62,16 @@ void trialAt(Isotherm& iso, double v, Trial& tr) {
 void formExactly(Trial& tr) {
     if (tr.exact) return;
     const Isotherm& iso = *tr.iso;
-    densityTermsOf(iso.tt, g_fluidData.vc / tr.v, tr.d);
+    const double delta = g_fluidData.vc / tr.v;
+    // A per-step bound that left its comparison open formed the exact
+    // evaluation's E already: the same exp of the same argument
+    // (fullFormAt, expError 0), the same delta (volumeBoundsAt).
+    bool haveE = false;
+    if constexpr (!kExactSteps) haveE = tr.bounds.formed && tr.bounds.expError == 0;
+    if (haveE)
+        densityTermsWithFactorOf(iso.tt, delta, tr.bounds.E, tr.d);
+    else
+        densityTermsOf(iso.tt, delta, tr.d);
     residualTermsOf(iso.tt, tr.d, tr.t);
     residualTermsDDeltaOf(iso.tt, tr.d, tr.tD);
     tr.Z = compressibilityOfTerms(tr.d.delta, tr.t, tr.tD);
@@ -130,6 +139,24 @@ bool slopeNegativeAt(Trial& tr) {
         3, true, [&] { return slopeNegative(tr.bounds); }, [&] { return exactSlope(tr) < 0; });
 }
 
+// The same two comparisons at a trial volume that may lie where the slope is
+// certified negative throughout (every volume of the run).
+bool slopeInRun(const VolumeRun& negative, const Trial& tr) {
+    if (!runContains(negative, tr.v)) return false;
+    QV_COUNT(slopes, 1);
+    QV_COUNT(plainVectors, 3);
+    QV_COUNT(slopesByEnclosures, 1);
+    return true;
+}
+
+bool slopePositiveAt(Trial& tr, const VolumeRun& negative) {
+    return slopeInRun(negative, tr) ? false : slopePositiveAt(tr);
+}
+
+bool slopeNegativeAt(Trial& tr, const VolumeRun& negative) {
+    return slopeInRun(negative, tr) ? true : slopeNegativeAt(tr);
+}
+
 }  // namespace
 
 double estVofTP(double T, double P) {
@@ -189,6 +216,9 @@ double solveV(double T, double P, int mode) {
     VolumeRun lowerStartRun = kNoRun, upperStartRun = kNoRun;  // from the start, where those stop short
     FlipEnclosure flip = kNoEnclosure;
     bool flipKnown = false;
+    // Where the slope is certified negative: all of [vA, vB] of a solve
+    // enclosure, the gap between its two sets included.
+    VolumeRun slopeNegativeRun = kNoRun;
     if constexpr (!kExactSteps) {
         if (mode == kSaturatedLiquid || mode == kSaturatedVapour || b.upperLimit == g_fluidData.vc) {
             const SolveEnclosure e = solveEnclosureOf(iso.bounds, b);
@@ -197,6 +227,7 @@ double solveV(double T, double P, int mode) {
                 upperRun = {e.vA, e.a};
                 flip = {upperRun, lowerRun};
                 flipKnown = true;
+                slopeNegativeRun = {e.vA, e.vB};
             }
         }
         if (!flipKnown) {
@@ -219,7 +250,7 @@ double solveV(double T, double P, int mode) {
                 !searchStepInRun(lowerStartRun, vLo, b.lowerStopsOnSlope)) {
                 trialAt(iso, vLo, tr);
                 if (!targetAbovePressureAt(tr, b.target)) break;
-                if (b.lowerStopsOnSlope && !slopeNegativeAt(tr)) break;
+                if (b.lowerStopsOnSlope && !slopeNegativeAt(tr, slopeNegativeRun)) break;
             }
             vLo = vLo * b.lowerMultiplier;
             if (!(vLo > b.lowerLimit)) break;
@@ -241,7 +272,8 @@ double solveV(double T, double P, int mode) {
 
     // 32 geometric bisections; a mechanically unstable trial volume (positive
     // slope) counts as too large. Midpoints clear of a certified enclosure of
-    // the flip take their outcome from it.
+    // the flip take their outcome from it; those between its two sets, their
+    // slope's sign (docs/certified_decisions.md, "The band test").
     if constexpr (!kExactSteps) {
         if (!flipKnown) flip = flipEnclosureOf(pe, vLo, vHi);
     }
@@ -257,7 +289,7 @@ double solveV(double T, double P, int mode) {
             continue;
         }
         trialAt(iso, v, tr);
-        if (slopePositiveAt(tr))
+        if (slopePositiveAt(tr, slopeNegativeRun))
             vHi = v;
         else if (pressureAboveTargetAt(tr, b.target))
             vLo = v;
