@@ -17,6 +17,13 @@
 
 namespace {
 
+// The part of the gap between the two certified sets of a solve enclosure,
+// around the root and relative to the gap's width, in which the per-step
+// bounds left every pressure comparison open on the saturated states
+// measured (bench/README.md): there the exact step is made at once. Only
+// the cost depends on it, never a result.
+constexpr double kBoundsOpenNearRoot = 0.04;
+
 // The isotherm of one solve: the values of the term vectors that depend on
 // the temperature alone, and the coefficients of the certified bounds,
 // formed once for all trial volumes.
@@ -57,6 +64,18 @@ void trialAt(Isotherm& iso, double v, Trial& tr) {
     tr.v = v;
     tr.exact = false;
     if constexpr (!kExactSteps) volumeBoundsAt(iso.bounds, &iso.cap, v, tr.bounds);
+}
+
+// A trial whose comparisons go straight to the exact evaluation: where the
+// per-step bounds are known to leave them open, forming them is wasted.
+void exactTrialAt(Isotherm& iso, double v, Trial& tr) {
+    tr.iso = &iso;
+    tr.v = v;
+    tr.exact = false;
+    // Not usable: every comparison, the slope's included, is made exactly.
+    tr.bounds.usable = false;
+    tr.bounds.formed = false;
+    tr.bounds.slopeKnown = false;
 }
 
 void formExactly(Trial& tr) {
@@ -219,6 +238,10 @@ double solveV(double T, double P, int mode) {
     // Where the slope is certified negative: all of [vA, vB] of a solve
     // enclosure, the gap between its two sets included.
     VolumeRun slopeNegativeRun = kNoRun;
+    // Midpoints this close to the cheap form's root lie inside the model's
+    // own rounding of the pressure there: the per-step bounds leave their
+    // comparison open, and the exact step is made without them.
+    VolumeRun roundingOfRoot = kNoRun;
     if constexpr (!kExactSteps) {
         if (mode == kSaturatedLiquid || mode == kSaturatedVapour || b.upperLimit == g_fluidData.vc) {
             const SolveEnclosure e = solveEnclosureOf(iso.bounds, b);
@@ -228,6 +251,8 @@ double solveV(double T, double P, int mode) {
                 flip = {upperRun, lowerRun};
                 flipKnown = true;
                 slopeNegativeRun = {e.vA, e.vB};
+                const double nearRoot = kBoundsOpenNearRoot * (e.b - e.a);
+                roundingOfRoot = {e.vRoot - nearRoot, e.vRoot + nearRoot};
             }
         }
         if (!flipKnown) {
@@ -288,7 +313,10 @@ double solveV(double T, double P, int mode) {
                 vHi = v;
             continue;
         }
-        trialAt(iso, v, tr);
+        if (runContains(roundingOfRoot, v))
+            exactTrialAt(iso, v, tr);
+        else
+            trialAt(iso, v, tr);
         if (slopePositiveAt(tr, slopeNegativeRun))
             vHi = v;
         else if (pressureAboveTargetAt(tr, b.target))
