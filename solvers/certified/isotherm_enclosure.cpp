@@ -131,9 +131,11 @@ double secondDerivativeBound(const Form& f, double db) {
     return m * (1 + 1e-12);
 }
 
-// The lower end of the point range at delta: lo of rangeOf(f, delta,
-// delta), by the same operations in the same order, without its upper end.
-double lowerAt(const Form& f, double delta) {
+// The point range at delta is (centre - e, centre + e): lo and hi of
+// rangeOf(f, delta, delta) by the same operations in the same order (with
+// da = db, plo and phi are one sum, posA and posB, negA and negB likewise,
+// and Ea = Eb), formed once. e is errorBound(f, delta), bit for bit.
+double pointCentreAt(const Form& f, double delta, double& e) {
     double plo = 1.0, m1 = 0, p = 1;
     for (int j = 1; j <= 8; ++j) {
         p = p * delta;
@@ -152,8 +154,15 @@ double lowerAt(const Form& f, double delta) {
         m2 = m2 + f.Habs[m] * q;
     }
     const double E = densityFactor(delta);
-    const double e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
-    return (plo + (E * posA - E * negB)) - e;
+    e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
+    return plo + (E * posA - E * negB);
+}
+
+// The lower end of the point range at delta.
+double lowerAt(const Form& f, double delta) {
+    double e;
+    const double centre = pointCentreAt(f, delta, e);
+    return centre - e;
 }
 
 // F > threshold (at least kSignMargin) on [da, db] (section 3): the line
@@ -369,10 +378,9 @@ bool pressureAboveAtEnd(const PressureEnclosure& pe, double vA, double vB) {
     if (!inDomain(*pe.iso, d1, vc / vA)) return false;
     // delta Z_eval >= delta (Z_ref - e(delta)), which increases with delta
     // on a monotone interval: its value at d1 bounds every other (section 4).
-    const Form f = zForm(*pe.iso);
-    double lo, hi;
-    rangeOf(f, d1, d1, lo, hi);
-    const double X = d1 * (lo - errorBound(f, d1));
+    double e;
+    const double centre = pointCentreAt(zForm(*pe.iso), d1, e);
+    const double X = d1 * ((centre - e) - e);
     const double r = kTargetRounding;
     return X > 0 && X * (1 - r) > pe.targetZd * (1 + r);
 }
@@ -383,10 +391,9 @@ bool pressureBelowAtEnd(const PressureEnclosure& pe, double vA, double vB) {
     const double d3 = vc / vA;  // the largest delta of the volumes in [vA, vB]
     if (!inDomain(*pe.iso, vc / vB, d3)) return false;
     // delta Z_eval <= delta (Z_ref + e(delta)), increasing: its value at d3.
-    const Form f = zForm(*pe.iso);
-    double lo, hi;
-    rangeOf(f, d3, d3, lo, hi);
-    const double Y = d3 * (hi + errorBound(f, d3));
+    double e;
+    const double centre = pointCentreAt(zForm(*pe.iso), d3, e);
+    const double Y = d3 * ((centre + e) + e);
     const double r = kTargetRounding;
     if (!(Y == Y)) return false;
     return Y <= 0 || Y * (1 + r) < pe.targetZd * (1 - r);
