@@ -168,6 +168,18 @@ bool slopeInRun(const VolumeRun& negative, const Trial& tr) {
     return true;
 }
 
+// Whether the search step at v lies in a run of the other search, whose
+// statement is this step's opposite outcome (the lower search's runs:
+// target > P; the upper search's: P > target); the search then stops there,
+// on its pressure comparison.
+bool searchStopsInRun(const VolumeRun& run, const VolumeRun& startRun, double v) {
+    if (!runContains(run, v) && !runContains(startRun, v)) return false;
+    QV_COUNT(pressures, 1);
+    QV_COUNT(plainVectors, 2);
+    QV_COUNT(pressuresByEnclosures, 1);
+    return true;
+}
+
 bool slopePositiveAt(Trial& tr, const VolumeRun& negative) {
     return slopeInRun(negative, tr) ? false : slopePositiveAt(tr);
 }
@@ -273,6 +285,7 @@ double solveV(double T, double P, int mode) {
         for (;;) {
             if (!searchStepInRun(lowerRun, vLo, b.lowerStopsOnSlope) &&
                 !searchStepInRun(lowerStartRun, vLo, b.lowerStopsOnSlope)) {
+                if (searchStopsInRun(upperRun, upperStartRun, vLo)) break;
                 trialAt(iso, vLo, tr);
                 if (!targetAbovePressureAt(tr, b.target)) break;
                 if (b.lowerStopsOnSlope && !slopeNegativeAt(tr, slopeNegativeRun)) break;
@@ -287,6 +300,7 @@ double solveV(double T, double P, int mode) {
     if (b.upperLimit > vHi) {
         for (;;) {
             if (!searchStepInRun(upperRun, vHi, false) && !searchStepInRun(upperStartRun, vHi, false)) {
+                if (searchStopsInRun(lowerRun, lowerStartRun, vHi)) break;
                 trialAt(iso, vHi, tr);
                 if (!pressureAboveTargetAt(tr, b.target)) break;
             }
