@@ -111,8 +111,8 @@ void rangeOf(const Form& f, double da, double db, double& lo, double& hi) {
 // A bound of |F''| at every delta in [0, db] (section 3): the second
 // derivative of each term with the coefficient's magnitude (the computed
 // one plus 4e-15 times its absolute sum: at least that of the reference
-// function) and E taken as 1.
-double secondDerivativeBound(const Form& f, double db) {
+// function) and E taken as eMax: 1, or on [da, db] the bound eMaxFrom(E(da)).
+double secondDerivativeBound(const Form& f, double db, double eMax = 1.0) {
     double m = 0, p = 1;  // p = db^(j-2)
     for (int j = 2; j <= 8; ++j) {
         const double c = std::fabs(f.B[j]) + 4e-15 * f.Babs[j];
@@ -125,17 +125,21 @@ double secondDerivativeBound(const Form& f, double db) {
     for (int k = 1; k <= f.topH; ++k) {
         const double c = std::fabs(f.H[k]) + 4e-15 * f.Habs[k];
         const double t = (2 * k) * (2 * k - 1) + d2 * (2 * gamma * (4 * k + 1) + d2 * (4 * gamma * gamma));
-        m = m + c * t * q;
+        m = m + c * t * q * eMax;
         q = q * d2;
     }
     return m * (1 + 1e-12);
 }
 
+// An upper bound of the true E = exp(-gamma delta^2) at every delta at or
+// above da, from the library's E(da) (section 3).
+double eMaxFrom(double libraryE) { return libraryE * (1 + 1e-14); }
+
 // The point range at delta is (centre - e, centre + e): lo and hi of
 // rangeOf(f, delta, delta) by the same operations in the same order (with
 // da = db, plo and phi are one sum, posA and posB, negA and negB likewise,
 // and Ea = Eb), formed once. e is errorBound(f, delta), bit for bit.
-double pointCentreAt(const Form& f, double delta, double& e) {
+double pointCentreAt(const Form& f, double delta, double& e, double* Eout = nullptr) {
     double plo = 1.0, m1 = 0, p = 1;
     for (int j = 1; j <= 8; ++j) {
         p = p * delta;
@@ -154,6 +158,7 @@ double pointCentreAt(const Form& f, double delta, double& e) {
         m2 = m2 + f.Habs[m] * q;
     }
     const double E = densityFactor(delta);
+    if (Eout) *Eout = E;
     e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
     return plo + (E * posA - E * negB);
 }
@@ -187,9 +192,13 @@ bool positiveOnWith(const Form& f, double da, double loA, double db, double loB,
            positiveOnWith(f, mid, loMid, db, loB, threshold, M2, e, budget);
 }
 
-bool positiveOn(const Form& f, double da, double loA, double db, double loB, double threshold, int& budget) {
+// eA: the library's E(da). Every piece lies in [da, db], where E is at most
+// eMaxFrom(eA).
+bool positiveOn(const Form& f, double da, double loA, double eA, double db, double loB, double threshold,
+                int& budget) {
     if (!(threshold >= kSignMargin)) threshold = kSignMargin;
-    return positiveOnWith(f, da, loA, db, loB, threshold, secondDerivativeBound(f, db), errorBound(f, db), budget);
+    return positiveOnWith(f, da, loA, db, loB, threshold, secondDerivativeBound(f, db, eMaxFrom(eA)),
+                          errorBound(f, db), budget);
 }
 
 // The cheap form's Z and s + Z at delta (no bounds): Newton's function and slope.
@@ -290,7 +299,9 @@ bool slopeSumAboveOn(const IsothermBounds& iso, double da, double db, double thr
     if (!inDomain(iso, da, db)) return false;
     int budget = pieces;
     const Form f = sForm(iso);
-    return positiveOn(f, da, lowerAt(f, da), db, lowerAt(f, db), threshold, budget);
+    double eRange, eA;
+    const double loA = pointCentreAt(f, da, eRange, &eA) - eRange;
+    return positiveOn(f, da, loA, eA, db, lowerAt(f, db), threshold, budget);
 }
 
 bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB) {

@@ -5,7 +5,9 @@
 // run, ties with the target included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "model/fluid_data.h"
@@ -78,6 +80,62 @@ TEST(IsothermEnclosure, RangesContainEveryEvaluatedValueAndSlopeSignsAgree) {
     }
     EXPECT_GT(checked, 10000);
     EXPECT_GT(signs, checked / 4);  // the ranges decide signs, not only contain values
+}
+
+// s + Z as the solver evaluates it at delta on the isotherm of tt.
+double evaluatedSlopeSum(const TemperatureTerms& tt, double delta) {
+    DensityTerms d;
+    densityTermsOf(tt, delta, d);
+    double t[kResidualTerms], tD[kResidualTerms], tDD[kResidualTerms];
+    residualTermsOf(tt, d, t);
+    residualTermsDDeltaOf(tt, d, tD);
+    residualTermsDDelta2Of(tt, d, tDD);
+    return slopeSumOfTerms(delta, t, tD, tDD) + compressibilityOfTerms(delta, t, tD);
+}
+
+// Where slopeSumAboveOn certifies s + Z above a threshold on [da, db], the
+// evaluated s + Z is above it at both ends and at 200 densities between.
+// The intervals end on a stable branch and most reach into the unstable
+// region or across it (below Tc, between the two spinodals s + Z dips
+// below zero between ends where it is positive), with thresholds up to
+// nearly the smaller end value: what keeps such an interval uncertified is
+// the bound of the curvature, M2 h^2 / 8.
+TEST(IsothermEnclosure, SlopeSumCertifiedAboveItsThresholdAtEveryDensity) {
+    Sampler s;
+    long certified = 0, checked = 0;
+    for (int k = 0; k < 4000; ++k) {
+        const double T = s.uniform(0, 1) < 0.5 ? s.uniform(g_fluidData.Tt, g_fluidData.Tc) : sampleTemperature(s);
+        TemperatureTerms tt;
+        temperatureTermsOf(reducedTemperatureOf(T), tt);
+        IsothermBounds iso;
+        isothermBoundsAt(T, tt, iso);
+        const double pick = s.uniform(0, 1);
+        double da, db;
+        if (pick < 0.4) {  // from the vapour side across the spinodals to the liquid
+            da = s.logUniform(0.05, 1.0);
+            db = s.uniform(1.0, 3.5);
+        } else if (pick < 0.8) {  // a short interval anywhere
+            da = s.uniform(0.01, 3.5);
+            db = da * (1 + s.logUniform(1e-4, 0.3));
+        } else {  // the dense liquid
+            da = s.uniform(2.0, 3.3);
+            db = da * (1 + s.logUniform(1e-3, 0.1));
+        }
+        if (!(db <= 4)) continue;
+        const double ends = std::min(evaluatedSlopeSum(tt, da), evaluatedSlopeSum(tt, db));
+        if (!(ends > 0)) continue;
+        const double threshold = std::max(1e-250, ends * s.uniform(0, 0.999));
+        if (!slopeSumAboveOn(iso, da, db, threshold, 16)) continue;
+        ++certified;
+        for (int j = 0; j <= 201; ++j) {
+            const double delta = j == 201 ? db : da + (db - da) * j / 200.0;
+            const double S = evaluatedSlopeSum(tt, delta);
+            ASSERT_GT(S, threshold) << "T " << T << " [" << da << ", " << db << "] delta " << delta;
+            ++checked;
+        }
+    }
+    std::printf("%ld intervals certified, %ld densities checked\n", certified, checked);
+    EXPECT_GT(certified, 1000);
 }
 
 // Checks a run's claim at its ends, at interior points and along the
