@@ -239,6 +239,7 @@ void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart
     // flat isotherm near the critical point, where a full step overshoots
     // into the dense side's extrapolation) is taken back halfway.
     double lastGood = std::numeric_limits<double>::quiet_NaN();
+    double prevMoved = std::numeric_limits<double>::quiet_NaN();
     for (int it = 0; it < 32; ++it) {
         double Z, S;
         centerValues(iso, delta, Z, S);
@@ -259,7 +260,14 @@ void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart
         if (!(next <= 4 * delta)) next = 4 * delta;
         const double moved = std::fabs(next - delta);
         const double e = moved < 1e-6 * delta ? errorBound(zForm(iso), next) : 0;
-        const bool settled = moved < 1e-6 * delta && moved <= 1e-15 * delta + 4 * e * next / S;
+        const double tolerance = 1e-15 * delta + 4 * e * next / S;
+        // Converging quadratically (the step a hundredth of the one before),
+        // the next step would be some moved (moved / prevMoved)^2: a hundred
+        // times that within the tolerance settles the root one step early.
+        const double ratio = moved / prevMoved;
+        const bool settled = moved < 1e-6 * delta &&
+                             (moved <= tolerance || (ratio < 1e-2 && 100 * moved * (ratio * ratio) <= tolerance));
+        prevMoved = moved;
         delta = next;
         if (!(delta >= kMinDelta && delta <= kMaxDelta)) return;
         if (settled) {
