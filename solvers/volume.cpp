@@ -17,12 +17,12 @@
 
 namespace {
 
-// The part of the gap between the two certified sets of a solve enclosure,
-// around the root and relative to the gap's width, in which the per-step
-// bounds left every pressure comparison open on the saturated states
-// measured (bench/README.md): there the exact step is made at once. Only
-// the cost depends on it, never a result.
-constexpr double kBoundsOpenNearRoot = 0.04;
+// The relative half-width around the root of a solve enclosure, as a part
+// of the width of the model's own rounding there (SolveEnclosure), in which
+// the per-step bounds left every pressure comparison open on the saturated
+// states measured (bench/README.md): there the exact step is made at once.
+// Only the cost depends on it, never a result.
+constexpr double kBoundsOpenNearRoot = 0.08;
 
 // The isotherm of one solve: the values of the term vectors that depend on
 // the temperature alone, and the coefficients of the certified bounds,
@@ -263,8 +263,8 @@ double solveV(double T, double P, int mode) {
                 flip = {upperRun, lowerRun};
                 flipKnown = true;
                 slopeNegativeRun = {e.vA, e.vB};
-                const double nearRoot = kBoundsOpenNearRoot * (e.b - e.a);
-                roundingOfRoot = {e.vRoot - nearRoot, e.vRoot + nearRoot};
+                const double nearRoot = kBoundsOpenNearRoot * e.rootWidth;
+                roundingOfRoot = {e.vRoot * (1 - nearRoot), e.vRoot * (1 + nearRoot)};
             }
         }
         if (!flipKnown) {
