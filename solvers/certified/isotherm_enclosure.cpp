@@ -192,13 +192,13 @@ bool positiveOnWith(const Form& f, double da, double loA, double db, double loB,
            positiveOnWith(f, mid, loMid, db, loB, threshold, M2, e, budget);
 }
 
-// eA: the library's E(da). Every piece lies in [da, db], where E is at most
-// eMaxFrom(eA).
-bool positiveOn(const Form& f, double da, double loA, double eA, double db, double loB, double threshold,
-                int& budget) {
+// eA: the library's E(da); every piece lies in [da, db], where E is at most
+// eMaxFrom(eA). errorB: e(db), as the point range at db formed it.
+bool positiveOn(const Form& f, double da, double loA, double eA, double db, double loB, double errorB,
+                double threshold, int& budget) {
     if (!(threshold >= kSignMargin)) threshold = kSignMargin;
-    return positiveOnWith(f, da, loA, db, loB, threshold, secondDerivativeBound(f, db, eMaxFrom(eA)),
-                          errorBound(f, db), budget);
+    return positiveOnWith(f, da, loA, db, loB, threshold, secondDerivativeBound(f, db, eMaxFrom(eA)), errorB,
+                          budget);
 }
 
 // The cheap form's Z and s + Z at delta (no bounds): Newton's function and slope.
@@ -309,7 +309,9 @@ bool slopeSumAboveOn(const IsothermBounds& iso, double da, double db, double thr
     const Form f = sForm(iso);
     double eRange, eA;
     const double loA = pointCentreAt(f, da, eRange, &eA) - eRange;
-    return positiveOn(f, da, loA, eA, db, lowerAt(f, db), threshold, budget);
+    double errorB;
+    const double loB = pointCentreAt(f, db, errorB) - errorB;
+    return positiveOn(f, da, loA, eA, db, loB, errorB, threshold, budget);
 }
 
 bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB) {
