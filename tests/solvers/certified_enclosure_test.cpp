@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -136,6 +138,37 @@ TEST(IsothermEnclosure, SlopeSumCertifiedAboveItsThresholdAtEveryDensity) {
     }
     std::printf("%ld intervals certified, %ld densities checked\n", certified, checked);
     EXPECT_GT(certified, 1000);
+}
+
+// An exact step after an open per-step bound reads the E that the bound
+// formed (solvers/volume.cpp): where the bound took the library's exp (not
+// its Taylor form), that E has the bits of the exact evaluation's own, at
+// any volume the solver may try, the extremes of the bounds' range included.
+TEST(IsothermEnclosure, PerStepBoundsFormTheExactStepsE) {
+    Sampler s;
+    const double vc = g_fluidData.vc;
+    long shared = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const double T = sampleTemperature(s);
+        IsothermBounds iso;
+        isotherm(T, iso);
+        const double pick = s.uniform(0, 1);
+        // Below delta 0.03 or so the bound takes E's Taylor form and forms no exp.
+        const double delta = pick < 0.1 ? (s.uniform(0, 1) < 0.5 ? 1e-12 : 4.0)
+                                        : pick < 0.4 ? s.logUniform(1e-12, 4) : s.uniform(0.05, 4);
+        const double v = vc / delta * (pick < 0.1 ? 1 : s.uniform(0.999, 1.001));
+        VolumeBounds b;
+        volumeBoundsAt(iso, nullptr, v, b);
+        refineVolumeBounds(b);
+        if (!b.formed || b.expError != 0) continue;
+        DensityTerms d;
+        TemperatureTerms tt;
+        temperatureTermsOf(reducedTemperatureOf(T), tt);
+        densityTermsOf(tt, vc / v, d);
+        ASSERT_EQ(std::bit_cast<uint64_t>(b.E), std::bit_cast<uint64_t>(d.E)) << "T " << T << " v " << v;
+        ++shared;
+    }
+    EXPECT_GT(shared, 10000);
 }
 
 // Checks a run's claim at its ends, at interior points and along the
