@@ -158,8 +158,8 @@ bool slopeNegativeAt(Trial& tr) {
         3, true, [&] { return slopeNegative(tr.bounds); }, [&] { return exactSlope(tr) < 0; });
 }
 
-// The same two comparisons at a trial volume that may lie where the slope is
-// certified negative throughout (every volume of the run).
+// Whether the trial lies where the slope is certified negative (every
+// volume of the run); counts the slope comparison that stands for.
 bool slopeInRun(const VolumeRun& negative, const Trial& tr) {
     if (!runContains(negative, tr.v)) return false;
     QV_COUNT(slopes, 1);
@@ -180,6 +180,7 @@ bool searchStopsInRun(const VolumeRun& run, const VolumeRun& startRun, double v)
     return true;
 }
 
+// dP/dv > 0 and dP/dv < 0, from the run where it holds the trial.
 bool slopePositiveAt(Trial& tr, const VolumeRun& negative) {
     return slopeInRun(negative, tr) ? false : slopePositiveAt(tr);
 }
