@@ -352,14 +352,19 @@ void temperatureTermsOf(double Tr, TemperatureTerms& out) {
     });
 }
 
+double densityFactorOf(double delta) { return maths::exp(-(seriesCoefficients().gamma * delta * delta)); }
+
 void densityTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& out) {
+    densityTermsWithFactorOf(tt, delta, densityFactorOf(delta), out);
+}
+
+void densityTermsWithFactorOf(const TemperatureTerms& tt, double delta, double E, DensityTerms& out) {
     const double Tr = tt.Tr;
     const SeriesCoefficients& sc = seriesCoefficients();
     double* p = out.p;
     out.delta = delta;
     p[0] = 1.0;
     for (int n = 1; n < kDeltaPowers; ++n) p[n] = p[n - 1] * delta;
-    const double E = maths::exp(-(sc.gamma * delta * delta));
     out.E = E;
     // E / Tr / ... / Tr for the powers q the exponential terms divide by,
     // each quotient continuing the one before.

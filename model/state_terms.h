@@ -63,6 +63,11 @@ struct DensityTerms {
 
 void temperatureTermsOf(double Tr, TemperatureTerms& out);
 void densityTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& out);
+// The same with E = exp(-(gamma delta) delta) already formed by the caller
+// (densityFactorOf): the values are those densityTermsOf forms.
+void densityTermsWithFactorOf(const TemperatureTerms& tt, double delta, double E, DensityTerms& out);
+// E = exp(-(gamma delta) delta) as densityTermsOf forms it.
+double densityFactorOf(double delta);
 
 // The vectors t, t', t'' and tTr at (tt.Tr, d.delta).
 void residualTermsOf(const TemperatureTerms& tt, const DensityTerms& d, double out[kResidualTerms]);

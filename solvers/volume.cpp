@@ -17,6 +17,13 @@
 
 namespace {
 
+// The relative half-width around the root of a solve enclosure, as a part
+// of the width of the model's own rounding there (SolveEnclosure), in which
+// the per-step bounds left every pressure comparison open on the saturated
+// states measured (bench/README.md): there the exact step is made at once.
+// Only the cost depends on it, never a result.
+constexpr double kBoundsOpenNearRoot = 0.08;
+
 // The isotherm of one solve: the values of the term vectors that depend on
 // the temperature alone, and the coefficients of the certified bounds,
 // formed once for all trial volumes.
@@ -59,10 +66,31 @@ void trialAt(Isotherm& iso, double v, Trial& tr) {
     if constexpr (!kExactSteps) volumeBoundsAt(iso.bounds, &iso.cap, v, tr.bounds);
 }
 
+// A trial whose comparisons go straight to the exact evaluation: where the
+// per-step bounds are known to leave them open, forming them is wasted.
+void exactTrialAt(Isotherm& iso, double v, Trial& tr) {
+    tr.iso = &iso;
+    tr.v = v;
+    tr.exact = false;
+    // Not usable: every comparison, the slope's included, is made exactly.
+    tr.bounds.usable = false;
+    tr.bounds.formed = false;
+    tr.bounds.slopeKnown = false;
+}
+
 void formExactly(Trial& tr) {
     if (tr.exact) return;
     const Isotherm& iso = *tr.iso;
-    densityTermsOf(iso.tt, g_fluidData.vc / tr.v, tr.d);
+    const double delta = g_fluidData.vc / tr.v;
+    // A per-step bound that left its comparison open formed the exact
+    // evaluation's E already: the same exp of the same argument
+    // (fullFormAt, expError 0), the same delta (volumeBoundsAt).
+    bool haveE = false;
+    if constexpr (!kExactSteps) haveE = tr.bounds.formed && tr.bounds.expError == 0;
+    if (haveE)
+        densityTermsWithFactorOf(iso.tt, delta, tr.bounds.E, tr.d);
+    else
+        densityTermsOf(iso.tt, delta, tr.d);
     residualTermsOf(iso.tt, tr.d, tr.t);
     residualTermsDDeltaOf(iso.tt, tr.d, tr.tD);
     tr.Z = compressibilityOfTerms(tr.d.delta, tr.t, tr.tD);
@@ -130,6 +158,37 @@ bool slopeNegativeAt(Trial& tr) {
         3, true, [&] { return slopeNegative(tr.bounds); }, [&] { return exactSlope(tr) < 0; });
 }
 
+// Whether the trial lies where the slope is certified negative (every
+// volume of the run); counts the slope comparison that stands for.
+bool slopeInRun(const VolumeRun& negative, const Trial& tr) {
+    if (!runContains(negative, tr.v)) return false;
+    QV_COUNT(slopes, 1);
+    QV_COUNT(plainVectors, 3);
+    QV_COUNT(slopesByEnclosures, 1);
+    return true;
+}
+
+// Whether the search step at v lies in a run of the other search, whose
+// statement is this step's opposite outcome (the lower search's runs:
+// target > P; the upper search's: P > target); the search then stops there,
+// on its pressure comparison.
+bool searchStopsInRun(const VolumeRun& run, const VolumeRun& startRun, double v) {
+    if (!runContains(run, v) && !runContains(startRun, v)) return false;
+    QV_COUNT(pressures, 1);
+    QV_COUNT(plainVectors, 2);
+    QV_COUNT(pressuresByEnclosures, 1);
+    return true;
+}
+
+// dP/dv > 0 and dP/dv < 0, from the run where it holds the trial.
+bool slopePositiveAt(Trial& tr, const VolumeRun& negative) {
+    return slopeInRun(negative, tr) ? false : slopePositiveAt(tr);
+}
+
+bool slopeNegativeAt(Trial& tr, const VolumeRun& negative) {
+    return slopeInRun(negative, tr) ? true : slopeNegativeAt(tr);
+}
+
 }  // namespace
 
 double estVofTP(double T, double P) {
@@ -189,6 +248,13 @@ double solveV(double T, double P, int mode) {
     VolumeRun lowerStartRun = kNoRun, upperStartRun = kNoRun;  // from the start, where those stop short
     FlipEnclosure flip = kNoEnclosure;
     bool flipKnown = false;
+    // Where the slope is certified negative: all of [vA, vB] of a solve
+    // enclosure, the gap between its two sets included.
+    VolumeRun slopeNegativeRun = kNoRun;
+    // Midpoints this close to the cheap form's root lie inside the model's
+    // own rounding of the pressure there: the per-step bounds leave their
+    // comparison open, and the exact step is made without them.
+    VolumeRun roundingOfRoot = kNoRun;
     if constexpr (!kExactSteps) {
         if (mode == kSaturatedLiquid || mode == kSaturatedVapour || b.upperLimit == g_fluidData.vc) {
             const SolveEnclosure e = solveEnclosureOf(iso.bounds, b);
@@ -197,6 +263,9 @@ double solveV(double T, double P, int mode) {
                 upperRun = {e.vA, e.a};
                 flip = {upperRun, lowerRun};
                 flipKnown = true;
+                slopeNegativeRun = {e.vA, e.vB};
+                const double nearRoot = kBoundsOpenNearRoot * e.rootWidth;
+                roundingOfRoot = {e.vRoot * (1 - nearRoot), e.vRoot * (1 + nearRoot)};
             }
         }
         if (!flipKnown) {
@@ -217,9 +286,10 @@ double solveV(double T, double P, int mode) {
         for (;;) {
             if (!searchStepInRun(lowerRun, vLo, b.lowerStopsOnSlope) &&
                 !searchStepInRun(lowerStartRun, vLo, b.lowerStopsOnSlope)) {
+                if (searchStopsInRun(upperRun, upperStartRun, vLo)) break;
                 trialAt(iso, vLo, tr);
                 if (!targetAbovePressureAt(tr, b.target)) break;
-                if (b.lowerStopsOnSlope && !slopeNegativeAt(tr)) break;
+                if (b.lowerStopsOnSlope && !slopeNegativeAt(tr, slopeNegativeRun)) break;
             }
             vLo = vLo * b.lowerMultiplier;
             if (!(vLo > b.lowerLimit)) break;
@@ -231,6 +301,7 @@ double solveV(double T, double P, int mode) {
     if (b.upperLimit > vHi) {
         for (;;) {
             if (!searchStepInRun(upperRun, vHi, false) && !searchStepInRun(upperStartRun, vHi, false)) {
+                if (searchStopsInRun(lowerRun, lowerStartRun, vHi)) break;
                 trialAt(iso, vHi, tr);
                 if (!pressureAboveTargetAt(tr, b.target)) break;
             }
@@ -241,7 +312,8 @@ double solveV(double T, double P, int mode) {
 
     // 32 geometric bisections; a mechanically unstable trial volume (positive
     // slope) counts as too large. Midpoints clear of a certified enclosure of
-    // the flip take their outcome from it.
+    // the flip take their outcome from it; those between its two sets, their
+    // slope's sign (docs/certified_decisions.md, "The band test").
     if constexpr (!kExactSteps) {
         if (!flipKnown) flip = flipEnclosureOf(pe, vLo, vHi);
     }
@@ -256,8 +328,11 @@ double solveV(double T, double P, int mode) {
                 vHi = v;
             continue;
         }
-        trialAt(iso, v, tr);
-        if (slopePositiveAt(tr))
+        if (runContains(roundingOfRoot, v))
+            exactTrialAt(iso, v, tr);
+        else
+            trialAt(iso, v, tr);
+        if (slopePositiveAt(tr, slopeNegativeRun))
             vHi = v;
         else if (pressureAboveTargetAt(tr, b.target))
             vLo = v;

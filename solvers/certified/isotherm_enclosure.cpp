@@ -111,8 +111,8 @@ void rangeOf(const Form& f, double da, double db, double& lo, double& hi) {
 // A bound of |F''| at every delta in [0, db] (section 3): the second
 // derivative of each term with the coefficient's magnitude (the computed
 // one plus 4e-15 times its absolute sum: at least that of the reference
-// function) and E taken as 1.
-double secondDerivativeBound(const Form& f, double db) {
+// function) and E taken as eMax: 1, or on [da, db] the bound eMaxFrom(E(da)).
+double secondDerivativeBound(const Form& f, double db, double eMax = 1.0) {
     double m = 0, p = 1;  // p = db^(j-2)
     for (int j = 2; j <= 8; ++j) {
         const double c = std::fabs(f.B[j]) + 4e-15 * f.Babs[j];
@@ -125,15 +125,21 @@ double secondDerivativeBound(const Form& f, double db) {
     for (int k = 1; k <= f.topH; ++k) {
         const double c = std::fabs(f.H[k]) + 4e-15 * f.Habs[k];
         const double t = (2 * k) * (2 * k - 1) + d2 * (2 * gamma * (4 * k + 1) + d2 * (4 * gamma * gamma));
-        m = m + c * t * q;
+        m = m + c * t * q * eMax;
         q = q * d2;
     }
     return m * (1 + 1e-12);
 }
 
-// The lower end of the point range at delta: lo of rangeOf(f, delta,
-// delta), by the same operations in the same order, without its upper end.
-double lowerAt(const Form& f, double delta) {
+// An upper bound of the true E = exp(-gamma delta^2) at every delta at or
+// above da, from the library's E(da) (section 3).
+double eMaxFrom(double libraryE) { return libraryE * (1 + 1e-14); }
+
+// The point range at delta is (centre - e, centre + e): lo and hi of
+// rangeOf(f, delta, delta) by the same operations in the same order (with
+// da = db, plo and phi are one sum, posA and posB, negA and negB likewise,
+// and Ea = Eb), formed once. e is errorBound(f, delta), bit for bit.
+double pointCentreAt(const Form& f, double delta, double& e, double* Eout = nullptr) {
     double plo = 1.0, m1 = 0, p = 1;
     for (int j = 1; j <= 8; ++j) {
         p = p * delta;
@@ -152,8 +158,16 @@ double lowerAt(const Form& f, double delta) {
         m2 = m2 + f.Habs[m] * q;
     }
     const double E = densityFactor(delta);
-    const double e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
-    return (plo + (E * posA - E * negB)) - e;
+    if (Eout) *Eout = E;
+    e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
+    return plo + (E * posA - E * negB);
+}
+
+// The lower end of the point range at delta.
+double lowerAt(const Form& f, double delta) {
+    double e;
+    const double centre = pointCentreAt(f, delta, e);
+    return centre - e;
 }
 
 // F > threshold (at least kSignMargin) on [da, db] (section 3): the line
@@ -178,9 +192,13 @@ bool positiveOnWith(const Form& f, double da, double loA, double db, double loB,
            positiveOnWith(f, mid, loMid, db, loB, threshold, M2, e, budget);
 }
 
-bool positiveOn(const Form& f, double da, double loA, double db, double loB, double threshold, int& budget) {
+// eA: the library's E(da); every piece lies in [da, db], where E is at most
+// eMaxFrom(eA). errorB: e(db), as the point range at db formed it.
+bool positiveOn(const Form& f, double da, double loA, double eA, double db, double loB, double errorB,
+                double threshold, int& budget) {
     if (!(threshold >= kSignMargin)) threshold = kSignMargin;
-    return positiveOnWith(f, da, loA, db, loB, threshold, secondDerivativeBound(f, db), errorBound(f, db), budget);
+    return positiveOnWith(f, da, loA, db, loB, threshold, secondDerivativeBound(f, db, eMaxFrom(eA)), errorB,
+                          budget);
 }
 
 // The cheap form's Z and s + Z at delta (no bounds): Newton's function and slope.
@@ -221,6 +239,7 @@ void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart
     // flat isotherm near the critical point, where a full step overshoots
     // into the dense side's extrapolation) is taken back halfway.
     double lastGood = std::numeric_limits<double>::quiet_NaN();
+    double prevMoved = std::numeric_limits<double>::quiet_NaN();
     for (int it = 0; it < 32; ++it) {
         double Z, S;
         centerValues(iso, delta, Z, S);
@@ -241,7 +260,14 @@ void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart
         if (!(next <= 4 * delta)) next = 4 * delta;
         const double moved = std::fabs(next - delta);
         const double e = moved < 1e-6 * delta ? errorBound(zForm(iso), next) : 0;
-        const bool settled = moved < 1e-6 * delta && moved <= 1e-15 * delta + 4 * e * next / S;
+        const double tolerance = 1e-15 * delta + 4 * e * next / S;
+        // Converging quadratically (the step a hundredth of the one before),
+        // the next step would be some moved (moved / prevMoved)^2: a hundred
+        // times that within the tolerance settles the root one step early.
+        const double ratio = moved / prevMoved;
+        const bool settled = moved < 1e-6 * delta &&
+                             (moved <= tolerance || (ratio < 1e-2 && 100 * moved * (ratio * ratio) <= tolerance));
+        prevMoved = moved;
         delta = next;
         if (!(delta >= kMinDelta && delta <= kMaxDelta)) return;
         if (settled) {
@@ -281,7 +307,11 @@ bool slopeSumAboveOn(const IsothermBounds& iso, double da, double db, double thr
     if (!inDomain(iso, da, db)) return false;
     int budget = pieces;
     const Form f = sForm(iso);
-    return positiveOn(f, da, lowerAt(f, da), db, lowerAt(f, db), threshold, budget);
+    double eRange, eA;
+    const double loA = pointCentreAt(f, da, eRange, &eA) - eRange;
+    double errorB;
+    const double loB = pointCentreAt(f, db, errorB) - errorB;
+    return positiveOn(f, da, loA, eA, db, loB, errorB, threshold, budget);
 }
 
 bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB) {
@@ -390,10 +420,9 @@ bool pressureAboveAtEnd(const PressureEnclosure& pe, double vA, double vB) {
     if (!inDomain(*pe.iso, d1, vc / vA)) return false;
     // delta Z_eval >= delta (Z_ref - e(delta)), which increases with delta
     // on a monotone interval: its value at d1 bounds every other (section 4).
-    const Form f = zForm(*pe.iso);
-    double lo, hi;
-    rangeOf(f, d1, d1, lo, hi);
-    const double X = d1 * (lo - errorBound(f, d1));
+    double e;
+    const double centre = pointCentreAt(zForm(*pe.iso), d1, e);
+    const double X = d1 * ((centre - e) - e);
     const double r = kTargetRounding;
     return X > 0 && X * (1 - r) > pe.targetZd * (1 + r);
 }
@@ -404,10 +433,9 @@ bool pressureBelowAtEnd(const PressureEnclosure& pe, double vA, double vB) {
     const double d3 = vc / vA;  // the largest delta of the volumes in [vA, vB]
     if (!inDomain(*pe.iso, vc / vB, d3)) return false;
     // delta Z_eval <= delta (Z_ref + e(delta)), increasing: its value at d3.
-    const Form f = zForm(*pe.iso);
-    double lo, hi;
-    rangeOf(f, d3, d3, lo, hi);
-    const double Y = d3 * (hi + errorBound(f, d3));
+    double e;
+    const double centre = pointCentreAt(zForm(*pe.iso), d3, e);
+    const double Y = d3 * ((centre + e) + e);
     const double r = kTargetRounding;
     if (!(Y == Y)) return false;
     return Y <= 0 || Y * (1 + r) < pe.targetZd * (1 - r);

@@ -8,10 +8,13 @@
 
 namespace {
 
-// Relative half-widths tried around the root: from the width of the root's
-// own rounding, eight times wider each time.
+// Relative half-widths tried around the root: from half the width of the
+// root's own rounding (the point bounds at the two ends need about a
+// quarter of it; the narrower the gap between the sets, the fewer midpoints
+// fall in it), eight times wider each time.
+constexpr double kFirstWidth = 0.5;
 constexpr double kNarrowestWidth = 1e-13;
-constexpr int kWidthAttempts = 4;
+constexpr int kWidthAttempts = 5;
 // The bisection's 31 halvings of the log-width of its bracket, and the
 // roundings of its midpoints (1.5 u each step, 3 u in all): see
 // docs/certified_decisions.md.
@@ -25,7 +28,7 @@ constexpr int kMonotonePieces = 128;
 }  // namespace
 
 SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row) {
-    SolveEnclosure out = {false, 0, 0, 0, 0, 0, 0, 0};
+    SolveEnclosure out = {false, 0, 0, 0, 0, 0, 0, 0, 0};
     const double v0 = row.vStart;
     const double down = row.lowerMultiplier;
     const double up = 0.99;
@@ -39,7 +42,8 @@ SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row)
     const double root = rootVolume(pe);
     if (!(root > 0 && std::isfinite(root))) return out;
 
-    double w = pe.rootWidth > kNarrowestWidth ? pe.rootWidth : kNarrowestWidth;
+    const double first = kFirstWidth * pe.rootWidth;
+    double w = first > kNarrowestWidth ? first : kNarrowestWidth;
     for (int attempt = 0; attempt < kWidthAttempts; ++attempt, w *= 8) {
         // L = [vA, a]: every trial goes down (P above the target, slope
         // negative); U = [b, vB]: every trial goes up (P below the target,
@@ -61,6 +65,7 @@ SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row)
         out.vLo = a * (1 - 2 * W);
         out.vHi = b * (1 + 2 * W);
         out.vRoot = root;
+        out.rootWidth = pe.rootWidth;
         out.vA = vA;
         out.a = a;
         out.b = b;

@@ -11,12 +11,14 @@
 #include "solvers/volume.h"
 
 // [vLo, vHi] holds the volume solveV returns on a row, where usable; vRoot is
-// the cheap form's root inside it. It rests on two certified sets: at every volume of [vA, a] the
-// evaluated pressure is above the target, at every volume of [b, vB] below
-// it, and the evaluated slope is negative on both.
+// the cheap form's root inside it, and rootWidth the relative half-width of
+// the model's own rounding of the pressure around it (roundingWidthAt). It
+// rests on two certified sets: at every volume of [vA, a] the evaluated
+// pressure is above the target, at every volume of [b, vB] below it, and
+// the evaluated slope is negative on all of [vA, vB].
 struct SolveEnclosure {
     bool usable;
-    double vLo, vHi, vRoot;
+    double vLo, vHi, vRoot, rootWidth;
     double vA, a, b, vB;
 };
 

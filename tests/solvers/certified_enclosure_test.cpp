@@ -5,7 +5,11 @@
 // run, ties with the target included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "model/fluid_data.h"
@@ -78,6 +82,93 @@ TEST(IsothermEnclosure, RangesContainEveryEvaluatedValueAndSlopeSignsAgree) {
     }
     EXPECT_GT(checked, 10000);
     EXPECT_GT(signs, checked / 4);  // the ranges decide signs, not only contain values
+}
+
+// s + Z as the solver evaluates it at delta on the isotherm of tt.
+double evaluatedSlopeSum(const TemperatureTerms& tt, double delta) {
+    DensityTerms d;
+    densityTermsOf(tt, delta, d);
+    double t[kResidualTerms], tD[kResidualTerms], tDD[kResidualTerms];
+    residualTermsOf(tt, d, t);
+    residualTermsDDeltaOf(tt, d, tD);
+    residualTermsDDelta2Of(tt, d, tDD);
+    return slopeSumOfTerms(delta, t, tD, tDD) + compressibilityOfTerms(delta, t, tD);
+}
+
+// Where slopeSumAboveOn certifies s + Z above a threshold on [da, db], the
+// evaluated s + Z is above it at both ends and at 200 densities between.
+// The intervals end on a stable branch and most reach into the unstable
+// region or across it (below Tc, between the two spinodals s + Z dips
+// below zero between ends where it is positive), with thresholds up to
+// nearly the smaller end value: what keeps such an interval uncertified is
+// the bound of the curvature, M2 h^2 / 8.
+TEST(IsothermEnclosure, SlopeSumCertifiedAboveItsThresholdAtEveryDensity) {
+    Sampler s;
+    long certified = 0, checked = 0;
+    for (int k = 0; k < 4000; ++k) {
+        const double T = s.uniform(0, 1) < 0.5 ? s.uniform(g_fluidData.Tt, g_fluidData.Tc) : sampleTemperature(s);
+        TemperatureTerms tt;
+        temperatureTermsOf(reducedTemperatureOf(T), tt);
+        IsothermBounds iso;
+        isothermBoundsAt(T, tt, iso);
+        const double pick = s.uniform(0, 1);
+        double da, db;
+        if (pick < 0.4) {  // from the vapour side across the spinodals to the liquid
+            da = s.logUniform(0.05, 1.0);
+            db = s.uniform(1.0, 3.5);
+        } else if (pick < 0.8) {  // a short interval anywhere
+            da = s.uniform(0.01, 3.5);
+            db = da * (1 + s.logUniform(1e-4, 0.3));
+        } else {  // the dense liquid
+            da = s.uniform(2.0, 3.3);
+            db = da * (1 + s.logUniform(1e-3, 0.1));
+        }
+        if (!(db <= 4)) continue;
+        const double ends = std::min(evaluatedSlopeSum(tt, da), evaluatedSlopeSum(tt, db));
+        if (!(ends > 0)) continue;
+        const double threshold = std::max(1e-250, ends * s.uniform(0, 0.999));
+        if (!slopeSumAboveOn(iso, da, db, threshold, 16)) continue;
+        ++certified;
+        for (int j = 0; j <= 201; ++j) {
+            const double delta = j == 201 ? db : da + (db - da) * j / 200.0;
+            const double S = evaluatedSlopeSum(tt, delta);
+            ASSERT_GT(S, threshold) << "T " << T << " [" << da << ", " << db << "] delta " << delta;
+            ++checked;
+        }
+    }
+    std::printf("%ld intervals certified, %ld densities checked\n", certified, checked);
+    EXPECT_GT(certified, 1000);
+}
+
+// An exact step after an open per-step bound reads the E that the bound
+// formed (solvers/volume.cpp): where the bound took the library's exp (not
+// its Taylor form), that E has the bits of the exact evaluation's own, at
+// any volume the solver may try, the extremes of the bounds' range included.
+TEST(IsothermEnclosure, PerStepBoundsFormTheExactStepsE) {
+    Sampler s;
+    const double vc = g_fluidData.vc;
+    long shared = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const double T = sampleTemperature(s);
+        IsothermBounds iso;
+        isotherm(T, iso);
+        const double pick = s.uniform(0, 1);
+        // Below delta 0.03 or so the bound takes E's Taylor form and forms no exp.
+        const double delta = pick < 0.1 ? (s.uniform(0, 1) < 0.5 ? 1e-12 : 4.0)
+                                        : pick < 0.4 ? s.logUniform(1e-12, 4) : s.uniform(0.05, 4);
+        const double v = vc / delta * (pick < 0.1 ? 1 : s.uniform(0.999, 1.001));
+        VolumeBounds b;
+        volumeBoundsAt(iso, nullptr, v, b);
+        refineVolumeBounds(b);
+        if (!b.formed || b.expError != 0) continue;
+        DensityTerms d;
+        TemperatureTerms tt;
+        temperatureTermsOf(reducedTemperatureOf(T), tt);
+        densityTermsOf(tt, vc / v, d);
+        ASSERT_EQ(std::bit_cast<uint64_t>(b.E), std::bit_cast<uint64_t>(d.E)) << "T " << T << " v " << v;
+        ++shared;
+    }
+    EXPECT_GT(shared, 10000);
 }
 
 // Checks a run's claim at its ends, at interior points and along the

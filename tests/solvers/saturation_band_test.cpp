@@ -62,6 +62,15 @@ void checkEnclosure(Sampler& s, double T, double P, int mode, int& usable) {
             ASSERT_LT(calcDPDVofTV(T, x), 0) << "T " << T << " v " << x;
         }
     }
+    // Between the two sets only the slope is certified, and the solver takes
+    // its sign from there: negative at the solved volume, next to both ends
+    // of the gap, at the root and at random volumes of it.
+    const double gap[] = {v, std::nextafter(e.a, INFINITY), std::nextafter(e.b, 0.0), e.vRoot,
+                          s.uniform(e.a, e.b), s.uniform(e.a, e.b)};
+    for (double x : gap) {
+        if (!(x >= e.vA && x <= e.vB)) continue;
+        ASSERT_LT(calcDPDVofTV(T, x), 0) << "T " << T << " v " << x << " in the gap";
+    }
 }
 
 TEST(SolveEnclosure, HoldsTheSolvedVolume) {
