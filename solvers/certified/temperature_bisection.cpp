@@ -172,9 +172,34 @@ bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tol
     return false;
 }
 
+namespace {
+
+// A midpoint near the critical pressure, tried without a Newton root of its
+// own: the midpoints lie far apart there, and Newton from the branch's
+// estimate on a flat isotherm takes as long as the enclosure that decides.
+// The enclosure's own root steers instead: a value within the margin of X
+// ends the trials (later midpoints lie closer to the crossing), as do two
+// midpoints in a row whose enclosure is not certified or does not decide.
+Decided targetAboveByItsEnclosure(TargetTemperatureEnclosure& e, double mid, double margin) {
+    const StepComparison c = targetAgainstStepByItsEnclosure(e.property, mid, e.P, e.X, margin);
+    if (c.enclosed && !c.clear) {
+        e.gaveUp = true;
+        return Decided::unknown;
+    }
+    if (c.side == TargetSide::unknown) {
+        if (++e.rootFailures >= kRootFailuresBeforeGivingUp) e.gaveUp = true;
+        return Decided::unknown;
+    }
+    e.rootFailures = 0;
+    return c.side == TargetSide::above ? Decided::yes : Decided::no;
+}
+
+}  // namespace
+
 Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
     if (!e.usable || e.gaveUp || !(mid <= kHottestDecided)) return Decided::unknown;
     const double margin = e.property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
+    if (e.rootsOnly) return targetAboveByItsEnclosure(e, mid, margin);
     // A midpoint this close to the crossing cannot clear the margin: it is
     // executed without a root (an estimate; it only saves work).
     if (e.slope > 0 && std::fabs(mid - e.crossing) * e.slope < kNoRootWithin * margin) return Decided::unknown;
