@@ -40,7 +40,8 @@ TargetSide targetAgainstStep(IsobarProperty property, double T, double P, double
 struct StepComparison {
     TargetSide side;
     bool enclosed;
-    bool clear;  // the value at the enclosure's root lies more than clearance from X
+    bool clear;     // the value at the enclosure's root lies more than clearance from X
+    double atRoot;  // that value (NaN where not enclosed)
 };
 StepComparison targetAgainstStepByItsEnclosure(IsobarProperty property, double T, double P, double X,
                                                double clearance);

@@ -350,22 +350,19 @@ TEST(TemperatureBisection, StepPropertyBoundsAtTheFlattestPointsNearTc) {
     EXPECT_GT(beyondTheMargin, 20);
 }
 
-// The decision itself at those states: an enclosure whose last root lies at
-// the flattest point (as a midpoint a little away would leave it) tries the
-// midpoint by its own root, for targets a few margins to a few hundred
-// margins either side of the step's value; whatever it decides must be the
-// exact step's outcome.
+// The decision itself at those states: the midpoint is tried by its
+// enclosure, for targets a fifth of a margin to a few hundred margins either
+// side of the step's value; whatever it decides must be the exact step's
+// outcome.
 TEST(TemperatureBisection, NoWrongDecisionAtTheFlattestPointsNearTc) {
     int tried = 0, decided = 0;
-    forFlatNearCriticalRoots(1913, 6000, [&](double T, double P, double vFlat, double) {
+    forFlatNearCriticalRoots(1913, 6000, [&](double T, double P, double, double) {
         for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
             const double g = stepProperty(property, T, P);
-            for (double multiple : {-300.0, -100.0, -3.0, -1.5, 1.5, 3.0, 100.0, 300.0}) {
+            for (double multiple : {-300.0, -100.0, -3.0, -1.5, -0.2, 0.2, 1.5, 3.0, 100.0, 300.0}) {
                 const double X = g + multiple * marginOf(property);
                 TargetTemperatureEnclosure e = enclosureFor(P, X, property);
                 ASSERT_TRUE(e.usable && e.rootsOnly);
-                e.lastT = T + 1e-3;
-                e.lastV = vFlat;
                 ++tried;
                 const Decided d = targetAbovePropertyByRoot(e, T);
                 if (d == Decided::unknown) continue;
