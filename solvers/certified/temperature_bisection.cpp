@@ -29,11 +29,14 @@ constexpr double kUpperClearance = 0.98;
 // stable at estVf.
 constexpr double kLiquidRootNearStart = 0.95;
 constexpr double kOneLiquidStretch = -20;
-// Newton's stopping test, relative to v: the roots of Ta, Tb and of a
-// midpoint's own decision stop at kRootTolerance; the secant steps, which
-// only look for the crossing, at kSearchTolerance (an error of about 5e-9
-// Btu/lbm in the cold liquid, below the secant's aim of M/8).
-constexpr double kSearchTolerance = 1e-11;
+// Newton's stopping test, relative to v: the roots of Ta and Tb stop at
+// kRootTolerance; the secant steps, which only look for the crossing, at
+// kSearchTolerance: the last step, at most that, is taken, and Newton's
+// convergence being quadratic there leaves the root within 2.2e-12
+// (relative) of the one at kRootTolerance (200,000 random states of the
+// domain, the largest just above Tc), some 7e-10 Btu/lbm in the cold
+// liquid, below the secant's aim of M/8.
+constexpr double kSearchTolerance = 1e-8;
 // Newton's step on the volume is limited to this factor either way.
 constexpr double kSmallestStep = 0.8;
 // Temperature distance (F) within which Newton starts from the last root.
@@ -104,6 +107,24 @@ bool propertyOnIsobar(IsobarProperty property, double T, double P, LastRoot& las
     last.T = T;
     last.v = v;
     value = isobarPropertyOfTV(property, T, v);
+    return std::isfinite(value);
+}
+
+// The secant's first point above the critical pressure: the model property
+// at the root of Tc. Newton starts at kDenseStartAtTc vc, between the roots
+// of 1.2 Pc (0.65 vc) and of Pmax / 1.1 (0.5 vc); the branch's estimate,
+// nearly the ideal gas, lies some five times too far out there and costs a
+// dozen iterations. From the estimate where that start fails.
+constexpr double kDenseStartAtTc = 0.6;
+
+bool propertyAtCriticalTemperature(IsobarProperty property, double P, LastRoot& last, double& value) {
+    const double Tc = g_fluidData.Tc;
+    double v;
+    if (!branchRootVolumeFrom(Tc, P, kDenseStartAtTc * g_fluidData.vc, v, kSearchTolerance) &&
+        !branchRootVolumeFrom(Tc, P, 0, v, kSearchTolerance))
+        return false;
+    last = {Tc, v, 0, 0};
+    value = isobarPropertyOfTV(property, Tc, v);
     return std::isfinite(value);
 }
 
@@ -255,7 +276,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         lo = m.Tmin;
         hi = kHottestDecided;
         T0 = f.Tc;
-        if (!propertyOnIsobar(property, T0, P, lastV, F0, kSearchTolerance)) return e;
+        if (!propertyAtCriticalTemperature(property, P, lastV, F0)) return e;
     } else if (X < Xf && Ts - kSaturationClearance > m.Tmin) {
         lo = m.Tmin;
         hi = Ts - kSaturationClearance;
