@@ -130,7 +130,10 @@ double temperatureOfPS(double P, double S, const Band* known, VolumeAt* last) {
             if (last) *last = {true, mid, v};
             return S > calcSofTV(mid, v);
         };
-        if (targetAboveProperty(settled, mid, exactStep))
+        // calcHofPS forms the enthalpy at the last midpoint from its volume:
+        // that step is executed, whatever the enclosure could settle.
+        const bool volumeNeeded = last && step == 31;
+        if (volumeNeeded ? exactStep() : targetAboveProperty(settled, mid, exactStep))
             lo = mid;
         else
             hi = mid;

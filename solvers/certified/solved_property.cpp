@@ -50,6 +50,22 @@ TargetSide targetAgainstStep(IsobarProperty property, double T, double P, double
     return targetAgainstPropertyOver(property, T, e.vLo, e.vHi, at, X, wantAbove);
 }
 
+StepComparison targetAgainstStepByItsEnclosure(IsobarProperty property, double T, double P, double X,
+                                               double clearance) {
+    StepComparison out = {TargetSide::unknown, false, false, std::numeric_limits<double>::quiet_NaN()};
+    const IsothermBounds iso = isothermBoundsOf(T);
+    if (!iso.usable) return out;
+    const SolveEnclosure e = solveEnclosureOf(iso, searchRowOf(T, P, kStateTP));
+    if (!e.usable) return out;
+    out.enclosed = true;
+    const double atRoot = isobarPropertyOfTV(property, T, e.vRoot);
+    out.atRoot = atRoot;
+    const bool above = X - atRoot > clearance;
+    out.clear = above || atRoot - X > clearance;
+    if (out.clear) out.side = targetAgainstPropertyOver(property, T, e.vLo, e.vHi, atRoot, X, above);
+    return out;
+}
+
 Interval solvedPropertyBounds(IsobarProperty property, double T, const IsothermBounds& iso, const SearchRow& row) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     if (!iso.usable) return {nan, nan};

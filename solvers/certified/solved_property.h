@@ -33,6 +33,19 @@ TargetSide targetAgainstPropertyOver(IsobarProperty property, double T, double v
 TargetSide targetAgainstStep(IsobarProperty property, double T, double P, double X, bool wantAbove, double vNear,
                              double atNear);
 
+// The same where no volume near the root is known: the property at the
+// enclosure's own root steers. Where it lies more than clearance from X, X
+// is compared with the bounds on that side; side is unknown otherwise, and
+// enclosed false where the enclosure is not certified.
+struct StepComparison {
+    TargetSide side;
+    bool enclosed;
+    bool clear;     // the value at the enclosure's root lies more than clearance from X
+    double atRoot;  // that value (NaN where not enclosed)
+};
+StepComparison targetAgainstStepByItsEnclosure(IsobarProperty property, double T, double P, double X,
+                                               double clearance);
+
 // lo <= the property of solveV's volume on row (at T, on the isotherm of
 // iso) <= hi from the tight forms; NaN ends where the enclosure is not
 // certified.

@@ -29,20 +29,27 @@ constexpr double kUpperClearance = 0.98;
 // stable at estVf.
 constexpr double kLiquidRootNearStart = 0.95;
 constexpr double kOneLiquidStretch = -20;
-// Newton's stopping test, relative to v: the roots of Ta, Tb and of a
-// midpoint's own decision stop at kRootTolerance; the secant steps, which
-// only look for the crossing, at kSearchTolerance (an error of about 5e-9
-// Btu/lbm in the cold liquid, below the secant's aim of M/8).
-constexpr double kSearchTolerance = 1e-11;
+// Newton's stopping test, relative to v: the roots of Ta and Tb stop at
+// kRootTolerance; the secant steps, which only look for the crossing, at
+// kSearchTolerance: the last step, at most that, is taken, and Newton's
+// convergence being quadratic there leaves the root within 2.2e-12
+// (relative) of the one at kRootTolerance (200,000 random states of the
+// domain, the largest just above Tc), some 7e-10 Btu/lbm in the cold
+// liquid, below the secant's aim of M/8.
+constexpr double kSearchTolerance = 1e-8;
 // Newton's step on the volume is limited to this factor either way.
 constexpr double kSmallestStep = 0.8;
 // Temperature distance (F) within which Newton starts from the last root.
 constexpr double kHintDistance = 5;
 // A midpoint whose estimated distance from the target, in property, is
-// below this multiple of the margin is executed without trying its root.
-constexpr double kNoRootWithin = 1.25;
-// Near the critical pressure, midpoints stop trying their own roots after
-// this many in a row have none.
+// below this multiple of the margin is executed without a try; one whose
+// enclosure's root gives a value within kTryClearance margins of the target
+// is not compared. The certified bounds of the step's value are far
+// narrower than the margin outside the dense liquid, so that midpoints well
+// inside the margin are still decided.
+constexpr double kNotTriedWithin = 0.15;
+constexpr double kTryClearance = 0.1;
+// Midpoints stop being tried after this many in a row are not decided.
 constexpr int kRootFailuresBeforeGivingUp = 2;
 // Distance (F) between the secant steps and the saturation temperature.
 constexpr double kSaturationClearance = 0.5;
@@ -100,6 +107,24 @@ bool propertyOnIsobar(IsobarProperty property, double T, double P, LastRoot& las
     last.T = T;
     last.v = v;
     value = isobarPropertyOfTV(property, T, v);
+    return std::isfinite(value);
+}
+
+// The secant's first point above the critical pressure: the model property
+// at the root of Tc. Newton starts at kDenseStartAtTc vc, between the roots
+// of 1.2 Pc (0.65 vc) and of Pmax / 1.1 (0.5 vc); the branch's estimate,
+// nearly the ideal gas, lies some five times too far out there and costs a
+// dozen iterations. From the estimate where that start fails.
+constexpr double kDenseStartAtTc = 0.6;
+
+bool propertyAtCriticalTemperature(IsobarProperty property, double P, LastRoot& last, double& value) {
+    const double Tc = g_fluidData.Tc;
+    double v;
+    if (!branchRootVolumeFrom(Tc, P, kDenseStartAtTc * g_fluidData.vc, v, kSearchTolerance) &&
+        !branchRootVolumeFrom(Tc, P, 0, v, kSearchTolerance))
+        return false;
+    last = {Tc, v, 0, 0};
+    value = isobarPropertyOfTV(property, Tc, v);
     return std::isfinite(value);
 }
 
@@ -172,48 +197,56 @@ bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tol
     return false;
 }
 
+namespace {
+
+// The estimate of the crossing near the critical pressure, where no secant
+// formed one: the line through the values at the enclosures' roots of the
+// last two midpoints tried.
+void updateCrossingEstimate(TargetTemperatureEnclosure& e, double mid, double value) {
+    if (mid != e.triedT && std::isfinite(e.triedValue)) {
+        const double slope = (value - e.triedValue) / (mid - e.triedT);
+        if (slope > 0 && std::isfinite(slope)) {
+            e.slope = slope;
+            e.crossing = mid + (e.X - value) / slope;
+        }
+    }
+    e.triedT = mid;
+    e.triedValue = value;
+}
+
+}  // namespace
+
 Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
     if (!e.usable || e.gaveUp || !(mid <= kHottestDecided)) return Decided::unknown;
     const double margin = e.property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
-    // A midpoint this close to the crossing cannot clear the margin: it is
-    // executed without a root (an estimate; it only saves work).
-    if (e.slope > 0 && std::fabs(mid - e.crossing) * e.slope < kNoRootWithin * margin) return Decided::unknown;
-    LastRoot last{e.lastT, e.lastV, e.earlierT, e.earlierV};
-    double value;
-    if (!propertyOnIsobar(e.property, mid, e.P, last, value)) {
-        if (e.rootsOnly && ++e.rootFailures >= kRootFailuresBeforeGivingUp) e.gaveUp = true;
+    // A midpoint this close to the crossing would not be decided: it is
+    // executed without a try (an estimate; it only saves work).
+    if (e.slope > 0 && std::fabs(mid - e.crossing) * e.slope < kNotTriedWithin * margin) return Decided::unknown;
+    // What decides is the certified enclosure of the volume solveV returns at
+    // mid and the bounds of the evaluated property over it: the step's value
+    // lies between them (where the isotherm is flat the enclosure is wide or
+    // not certified, and nothing is decided). The value at the enclosure's
+    // own root only chooses the side X is compared on, and whether to
+    // compare at all.
+    const StepComparison c = targetAgainstStepByItsEnclosure(e.property, mid, e.P, e.X, kTryClearance * margin);
+    if (e.rootsOnly && c.enclosed) updateCrossingEstimate(e, mid, c.atRoot);
+    if (c.enclosed && !c.clear) {
+        // Without an estimate of the crossing, later midpoints lie closer to it.
+        if (!(e.slope > 0)) e.gaveUp = true;
         return Decided::unknown;
     }
-    e.lastT = last.T;
-    e.lastV = last.v;
-    e.earlierT = last.earlierT;
-    e.earlierV = last.earlierV;
-    const bool above = e.X - value > margin;
-    const bool below = value - e.X > margin;
-    if (!above && !below) {
-        // Later midpoints lie closer to the crossing.
-        if (e.rootsOnly) e.gaveUp = true;
-        return Decided::unknown;
-    }
-    // The root only says the midpoint is worth trying. What decides is the
-    // certified enclosure of the volume solveV returns at mid and the bounds
-    // of the evaluated property over it: the step's value lies between them
-    // (where the isotherm is flat the enclosure is wide or not certified,
-    // and nothing is decided). The root's value serves the cheap bound when
-    // the root lies in the enclosure. A midpoint they do not settle counts
-    // as one without a root.
-    const TargetSide side = targetAgainstStep(e.property, mid, e.P, e.X, above, last.v, value);
-    if (side == TargetSide::unknown) {
-        if (e.rootsOnly && ++e.rootFailures >= kRootFailuresBeforeGivingUp) e.gaveUp = true;
+    if (c.side == TargetSide::unknown) {
+        if (++e.rootFailures >= kRootFailuresBeforeGivingUp) e.gaveUp = true;
         return Decided::unknown;
     }
     e.rootFailures = 0;
-    return above ? Decided::yes : Decided::no;
+    return c.side == TargetSide::above ? Decided::yes : Decided::no;
 }
 
 TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts, double Xf,
                                                     double Xg) {
-    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, 0, 0, 0, 0, false, 0, false};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, false, 0, false, nan, nan};
     if constexpr (kExactSteps) return e;
     QV_COUNT_TBISECT(enclosures, 1);
     const FluidData& f = g_fluidData;
@@ -243,7 +276,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         lo = m.Tmin;
         hi = kHottestDecided;
         T0 = f.Tc;
-        if (!propertyOnIsobar(property, T0, P, lastV, F0, kSearchTolerance)) return e;
+        if (!propertyAtCriticalTemperature(property, P, lastV, F0)) return e;
     } else if (X < Xf && Ts - kSaturationClearance > m.Tmin) {
         lo = m.Tmin;
         hi = Ts - kSaturationClearance;
@@ -317,10 +350,6 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     e.usable = true;
     e.Ta = Ta;
     e.Tb = Tb;
-    e.lastT = lastV.T;
-    e.lastV = lastV.v;
-    e.earlierT = lastV.earlierT;
-    e.earlierV = lastV.earlierV;
     e.crossing = T1;
     e.slope = slope;
     QV_COUNT_TBISECT(enclosuresUsable, 1);

@@ -24,12 +24,13 @@ double isobarPropertyOfTV(IsobarProperty property, double T, double v);
 
 // Midpoints at or below Ta have X > g(mid); from Tb up to kHottestDecided,
 // X <= g(mid). Not usable: every midpoint is executed. Between Ta and Tb a
-// midpoint whose branch root's value is clear of X by the margin is tried:
-// it is decided where X lies outside certified bounds of g(mid) itself
-// (solved_property.h); the last root found serves as Newton's start.
-// Near the critical pressure there is no Ta and Tb (rootsOnly): every
-// midpoint is tried so, until one's root falls within the margin or two in
-// a row have no root or no decision.
+// midpoint is tried: it is decided where X lies outside certified bounds of
+// g(mid) itself (solved_property.h), on the side the value at the
+// enclosure's own root gives. Midpoints that the estimate of the crossing
+// puts very close to it are not tried. Near the critical pressure there is
+// no Ta and Tb (rootsOnly): every midpoint is tried so, the estimate of the
+// crossing formed from the midpoints tried. Two midpoints in a row not
+// decided end the trials.
 struct TargetTemperatureEnclosure {
     bool usable;
     double Ta;
@@ -37,15 +38,13 @@ struct TargetTemperatureEnclosure {
     double P;
     double X;
     IsobarProperty property;
-    double lastT;
-    double lastV;
-    double earlierT;  // the root before it (earlierV 0: none)
-    double earlierV;
-    double crossing;  // the secant's estimate of the crossing, F
+    double crossing;  // estimate of the crossing, F
     double slope;     // and of the property's slope there, per F (0: none)
     bool rootsOnly;
-    int rootFailures;  // roots not found in a row
-    bool gaveUp;       // no further midpoint is tried by its root
+    int rootFailures;   // midpoints tried and not decided, in a row
+    bool gaveUp;        // no further midpoint is tried
+    double triedT;      // near the critical pressure: the last midpoint tried (NaN: none)
+    double triedValue;  // and the value at its enclosure's root
 };
 
 // Above this temperature (F) the model's isotherms have loops at pressures of
@@ -78,7 +77,8 @@ inline Decided targetAbovePropertyAt(const TargetTemperatureEnclosure& e, double
 }
 
 // X > g(mid) from certified bounds of g(mid), for a midpoint between Ta and
-// Tb whose branch root's value is clear of X by the margin.
+// Tb (or any, near the critical pressure) whose enclosure's root gives a
+// value clear of X.
 Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid);
 
 // Model volume on the branch solveV chooses at (T, P), by Newton's method on
@@ -100,7 +100,7 @@ constexpr double kEntropyMargin = 3e-10;  // Btu/(lbm R)
 struct TemperatureBisectionCounts {
     uint64_t midpoints;         // temperature midpoints of the bisections
     uint64_t midpointsDecided;  // of which settled by the enclosure, without a volume solve
-    uint64_t midpointsByRoot;   // of those, settled by the midpoint's own branch root
+    uint64_t midpointsByRoot;   // of those, settled by certified bounds of the midpoint's step (rule 2)
     uint64_t enclosures;        // enclosures attempted
     uint64_t enclosuresUsable;  // of which usable
 };

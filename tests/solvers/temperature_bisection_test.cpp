@@ -200,6 +200,41 @@ TEST(TemperatureBisection, NearCriticalMidpointsByTheirOwnRoots) {
     EXPECT_GT(decided, 1000);
 }
 
+// Midpoints closer to the crossing than the margin: tried by their
+// enclosure wherever the certified bounds of the step's value are narrower
+// than the distance (outside the dense liquid, most of them), on the
+// domain of Ta and Tb and near the critical pressure alike; every decision
+// has the exact step's outcome.
+TEST(TemperatureBisection, MidpointsWithinTheMarginDecidedAsTheExactStep) {
+    ensureModel();
+    Sampler s;
+    const ModelState& m = g_modelState;
+    int probes = 0, insideTheMargin = 0;
+    for (int k = 0; k < 400; ++k) {
+        const double P = k % 4 == 3 ? g_fluidData.Pc * s.uniform(0.8, 1.2) : s.pressure();
+        const IsobarProperty property = k % 2 ? IsobarProperty::entropy : IsobarProperty::enthalpy;
+        const double Ttarget = s.uniform(m.Tmin, kHottestDecided);
+        const double X = stepProperty(property, Ttarget, P);
+        const TargetTemperatureEnclosure e = enclosureFor(P, X, property);
+        if (!e.usable) continue;
+        const double slope =
+            (stepProperty(property, Ttarget + 1e-4, P) - stepProperty(property, Ttarget - 1e-4, P)) / 2e-4;
+        if (!(slope > 0)) continue;
+        for (double multiple : {-0.9, -0.5, -0.3, 0.3, 0.5, 0.9}) {
+            const double T = Ttarget + multiple * marginOf(property) / slope;
+            TargetTemperatureEnclosure fresh = e;
+            ++probes;
+            const Decided d = targetAbovePropertyByRoot(fresh, T);
+            if (d == Decided::unknown) continue;
+            const double g = stepProperty(property, T, P);
+            ASSERT_EQ(d == Decided::yes, X > g) << "T " << T << " P " << P << " X " << X;
+            if (std::fabs(X - g) < marginOf(property)) ++insideTheMargin;
+        }
+    }
+    std::printf("%d midpoints tried, %d decided within the margin of the target\n", probes, insideTheMargin);
+    EXPECT_GT(insideTheMargin, probes / 3);
+}
+
 // Outside the domain, and for targets next to the saturation line, the
 // enclosure declines and every step is executed.
 TEST(TemperatureBisection, NotUsableOutsideTheDomain) {
@@ -350,22 +385,19 @@ TEST(TemperatureBisection, StepPropertyBoundsAtTheFlattestPointsNearTc) {
     EXPECT_GT(beyondTheMargin, 20);
 }
 
-// The decision itself at those states: an enclosure whose last root lies at
-// the flattest point (as a midpoint a little away would leave it) tries the
-// midpoint by its own root, for targets a few margins to a few hundred
-// margins either side of the step's value; whatever it decides must be the
-// exact step's outcome.
+// The decision itself at those states: the midpoint is tried by its
+// enclosure, for targets a fifth of a margin to a few hundred margins either
+// side of the step's value; whatever it decides must be the exact step's
+// outcome.
 TEST(TemperatureBisection, NoWrongDecisionAtTheFlattestPointsNearTc) {
     int tried = 0, decided = 0;
-    forFlatNearCriticalRoots(1913, 6000, [&](double T, double P, double vFlat, double) {
+    forFlatNearCriticalRoots(1913, 6000, [&](double T, double P, double, double) {
         for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
             const double g = stepProperty(property, T, P);
-            for (double multiple : {-300.0, -100.0, -3.0, -1.5, 1.5, 3.0, 100.0, 300.0}) {
+            for (double multiple : {-300.0, -100.0, -3.0, -1.5, -0.2, 0.2, 1.5, 3.0, 100.0, 300.0}) {
                 const double X = g + multiple * marginOf(property);
                 TargetTemperatureEnclosure e = enclosureFor(P, X, property);
                 ASSERT_TRUE(e.usable && e.rootsOnly);
-                e.lastT = T + 1e-3;
-                e.lastV = vFlat;
                 ++tried;
                 const Decided d = targetAbovePropertyByRoot(e, T);
                 if (d == Decided::unknown) continue;
