@@ -49,6 +49,7 @@ constexpr double kSpanBox = 3e-4;
 // a few dozen correctly rounded operations on well-conditioned values:
 // their computed doubles lie within this relative distance of the formula.
 constexpr double kFormulaRounding = 1e-12;
+constexpr double kVapourSecondRange = 329;  // F
 
 struct Margins {
     double h, s;
@@ -592,7 +593,11 @@ int main(int argc, char** argv) {
                 d.lowest, d.lowHighest, d.highLowest, d.highest, d.Tt, d.hottest,
                 kEnthalpyMargin * g_settings.marginScale, kEntropyMargin * g_settings.marginScale);
     bool proved = formulasAgreeWithTheProduct();
-    proved = proved && coverRow(Row::liquid, d.Tt, d.Tc) && coverRow(Row::vapour, d.Tt, kVapourDecidedBelow) &&
+    // The vapour row in two ranges: strips aligned at kVapourSecondRange
+    // prove its last degrees, where those aligned at Tt leave a strip that
+    // cannot be halved further (at 329.83 F).
+    proved = proved && coverRow(Row::liquid, d.Tt, d.Tc) && coverRow(Row::vapour, d.Tt, kVapourSecondRange) &&
+             coverRow(Row::vapour, kVapourSecondRange, kVapourDecidedBelow) &&
              coverRow(Row::denseSupercritical, d.Tc, d.hottest) &&
              coverRow(Row::nearCriticalSupercritical, kNearCriticalDecidedFrom, d.hottest) &&
              coverRow(Row::diluteSupercritical, d.Tc, d.hottest);

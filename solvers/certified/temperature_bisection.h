@@ -62,7 +62,7 @@ constexpr double kHottestDecided = 1300;
 // up to Tc, and on the isobars from 1.2 to kNearCriticalPressureOverPc Pc
 // from Tc up to kNearCriticalDecidedFrom (F). Those midpoints are tried by
 // rule 2.
-constexpr double kVapourDecidedBelow = 329.5;
+constexpr double kVapourDecidedBelow = 335.4;
 constexpr double kNearCriticalPressureOverPc = 2;
 constexpr double kNearCriticalDecidedFrom = 380;
 
