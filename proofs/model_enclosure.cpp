@@ -37,27 +37,15 @@ void setDegree(Polynomial& p) {
         if (!arb_is_zero(p.c[k].x)) p.degree = k;
 }
 
-// P' - 2 gamma delta P: the next derivative's polynomial of P E.
-Polynomial nextDerivative(const Polynomial& p, bool exponential) {
+// P' + sign 2 gamma delta P (sign -1: the next derivative's polynomial of
+// P E; +1 on magnitudes: a bound of the magnitudes of its monomials, before
+// any two of them cancel).
+Polynomial nextDerivative(const Polynomial& p, bool exponential, int sign = -1) {
     Polynomial r;
     for (int k = 0; k < kDegrees; ++k) r.c[k] = Ball(0);
     for (int k = 1; k < kDegrees; ++k) r.c[k - 1] = r.c[k - 1] + Ball(k) * p.c[k];
     if (exponential) {
-        const Ball twoGamma = Ball(2) * Ball(g_fluidData.gamma);
-        for (int k = 0; k + 1 < kDegrees; ++k) r.c[k + 1] = r.c[k + 1] - twoGamma * p.c[k];
-    }
-    setDegree(r);
-    return r;
-}
-
-// A' + 2 gamma delta A with every coefficient >= 0: the magnitudes of the
-// monomials of the next derivative, before any two of them cancel.
-Polynomial nextAbsoluteDerivative(const Polynomial& p, bool exponential) {
-    Polynomial r;
-    for (int k = 0; k < kDegrees; ++k) r.c[k] = Ball(0);
-    for (int k = 1; k < kDegrees; ++k) r.c[k - 1] = r.c[k - 1] + Ball(k) * p.c[k];
-    if (exponential) {
-        const Ball twoGamma = Ball(2) * Ball(g_fluidData.gamma);
+        const Ball twoGamma = Ball(2 * sign) * Ball(g_fluidData.gamma);
         for (int k = 0; k + 1 < kDegrees; ++k) r.c[k + 1] = r.c[k + 1] + twoGamma * p.c[k];
     }
     setDegree(r);
@@ -112,7 +100,7 @@ void prepareModelEnclosure() {
         for (int a = 1; a < kOrders; ++a) t.P[a] = nextDerivative(t.P[a - 1], t.exponential);
         for (int k = 0; k < kDegrees; ++k) t.A[0].c[k] = absoluteOf(p.c[k]);
         setDegree(t.A[0]);
-        for (int a = 1; a < kOrders; ++a) t.A[a] = nextAbsoluteDerivative(t.A[a - 1], t.exponential);
+        for (int a = 1; a < kOrders; ++a) t.A[a] = nextDerivative(t.A[a - 1], t.exponential, +1);
     }
 }
 
