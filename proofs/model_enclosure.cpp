@@ -4,6 +4,9 @@
 #include "model/model_state.h"
 #include "model/term_structure.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 // Polynomials in delta of degree below kDegrees, coefficients from the
@@ -22,6 +25,9 @@ struct TermTable {
     bool exponential;
     int halves;
     Polynomial P[kOrders];
+    // Bounds of the absolute values of g^(a)'s monomials over E: every
+    // monomial of P[a] counted with its magnitude, no two merged.
+    Polynomial A[kOrders];
 };
 TermTable g_terms[kResidualTerms];
 
@@ -31,16 +37,24 @@ void setDegree(Polynomial& p) {
         if (!arb_is_zero(p.c[k].x)) p.degree = k;
 }
 
-// P' - 2 gamma delta P: the next derivative's polynomial of P E.
-Polynomial nextDerivative(const Polynomial& p, bool exponential) {
+// P' + sign 2 gamma delta P (sign -1: the next derivative's polynomial of
+// P E; +1 on magnitudes: a bound of the magnitudes of its monomials, before
+// any two of them cancel).
+Polynomial nextDerivative(const Polynomial& p, bool exponential, int sign = -1) {
     Polynomial r;
     for (int k = 0; k < kDegrees; ++k) r.c[k] = Ball(0);
     for (int k = 1; k < kDegrees; ++k) r.c[k - 1] = r.c[k - 1] + Ball(k) * p.c[k];
     if (exponential) {
-        const Ball twoGamma = Ball(2) * Ball(g_fluidData.gamma);
-        for (int k = 0; k + 1 < kDegrees; ++k) r.c[k + 1] = r.c[k + 1] - twoGamma * p.c[k];
+        const Ball twoGamma = Ball(2 * sign) * Ball(g_fluidData.gamma);
+        for (int k = 0; k + 1 < kDegrees; ++k) r.c[k + 1] = r.c[k + 1] + twoGamma * p.c[k];
     }
     setDegree(r);
+    return r;
+}
+
+Ball absoluteOf(const Ball& x) {
+    Ball r;
+    arb_abs(r.x, x.x);
     return r;
 }
 
@@ -84,6 +98,9 @@ void prepareModelEnclosure() {
         }
         setDegree(p);
         for (int a = 1; a < kOrders; ++a) t.P[a] = nextDerivative(t.P[a - 1], t.exponential);
+        for (int k = 0; k < kDegrees; ++k) t.A[0].c[k] = absoluteOf(p.c[k]);
+        setDegree(t.A[0]);
+        for (int a = 1; a < kOrders; ++a) t.A[a] = nextDerivative(t.A[a - 1], t.exponential, +1);
     }
 }
 
@@ -134,6 +151,74 @@ ModelDerivatives modelDerivativesOf(const Ball& Tr, const Ball& delta) {
         }
     }
     return m;
+}
+
+AbsoluteSums absoluteSumsOf(const Ball& Tr, const Ball& delta) {
+    AbsoluteSums r;
+    Ball zPoly(0), sPoly(0), ePart(0), eSlope(0), tE(0), trE(0), zE(0);
+    const Ball sqrtTr = sqrtOfNonNegative(Tr);
+    // E <= exp(-gamma lo^2) on the box, and <= 1.
+    Ball E = expOf(-(Ball(g_fluidData.gamma) * delta * delta));
+    const Ball Ehi(upperOf(E) < 1 ? upperOf(E) : 1.0);
+    for (const TermTable& t : g_terms) {
+        const Ball c = absoluteOf(Ball(t.coefficient)) * powerOf(sqrtTr, t.halves);
+        const Ball a0 = polynomialAt(t.A[0], delta), a1 = polynomialAt(t.A[1], delta),
+                   a2 = polynomialAt(t.A[2], delta);
+        const Ball z = c * (delta * a1 + Ball(2) * a0);
+        const Ball sz = c * (delta * delta * a2 + Ball(6) * delta * a1 + Ball(8) * a0);
+        const Ball m = absoluteOf(Ball(t.halves)) * Ball(0.5);
+        if (t.exponential) {
+            ePart += Ehi * z;
+            eSlope += Ehi * sz;
+            tE += Ehi * c * a0;
+            trE += Ehi * m * c * a0;
+            zE += Ehi * z;  // = the share in zAbs
+        } else {
+            zPoly += z;
+            sPoly += sz;
+            tE += c * a0;
+            trE += m * c * a0;
+            zE += z;
+        }
+    }
+    r.zAbs = Ball(1) + zPoly + ePart;
+    r.zExponential = ePart;
+    r.slopeAbs = Ball(1) + sPoly + eSlope;
+    r.slopeExponential = eSlope;
+    r.t = tE;
+    r.tTr = trE;
+    r.z = zE;
+    // The ideal part, ln Tr counted as |ln Tr| + 1 (its rounding is absolute).
+    const double* coef = coefIdeal();
+    const Ball lnTr = absoluteOf(logOf(Tr)) + Ball(1);
+    r.ideal = Ball(0);
+    r.idealDTr = Ball(0);
+    for (int j = 0; j < kIdealTerms; ++j) {
+        const Ball c = absoluteOf(Ball(coef[j]));
+        const IdealTerm& t = kIdealTerm[j];
+        switch (t.kind) {
+            case IdealKind::power:
+                r.ideal += c * powerOf(Tr, t.power);
+                r.idealDTr += c * absoluteOf(Ball(t.power)) * powerOf(Tr, t.power - 1);
+                break;
+            case IdealKind::logTr:
+                r.ideal += c * lnTr;
+                r.idealDTr += c * powerOf(Tr, -1);
+                break;
+            case IdealKind::trLogTr:
+                r.ideal += c * Tr * lnTr;
+                r.idealDTr += c * (lnTr + Ball(1));
+                break;
+        }
+    }
+    return r;
+}
+
+int largestTrExponent() {
+    int halves = 0;
+    for (const TermTable& t : g_terms) halves = std::max(halves, std::abs(t.halves));
+    for (const IdealTerm& t : kIdealTerm) halves = std::max(halves, 2 * std::abs(t.power) + 2);
+    return (halves + 1) / 2;
 }
 
 namespace {
@@ -231,6 +316,35 @@ Ball entropyDensityPartOver(const BoxDerivatives& b) {
         [](const Ball& t, const Ball&, const ModelDerivatives& m) { return -(Ball(2) * m.D[0][1] + t * m.D[0][2]); },
         [](const Ball& t, const Ball& d, const ModelDerivatives& m) {
             return -(m.D[1][0] + Ball(1) / d + t * m.D[1][1]);
+        });
+}
+
+Ball enthalpyByLogDensityOver(const BoxDerivatives& b) {
+    // Tr F, F = delta D10 + delta^2 D20 - Tr delta D11
+    auto F = [](const Ball& t, const Ball& d, const ModelDerivatives& m) {
+        return d * m.D[1][0] + d * d * m.D[2][0] - t * d * m.D[1][1];
+    };
+    return meanValueForm(
+        b, [&](const Ball& t, const Ball& d, const ModelDerivatives& m) { return t * F(t, d, m); },
+        [&](const Ball& t, const Ball& d, const ModelDerivatives& m) {
+            return F(t, d, m) + t * (d * d * m.D[2][1] - t * d * m.D[1][2]);
+        },
+        [](const Ball& t, const Ball& d, const ModelDerivatives& m) {
+            return t * (m.D[1][0] + Ball(3) * d * m.D[2][0] + d * d * m.D[3][0] - t * m.D[1][1] - t * d * m.D[2][1]);
+        });
+}
+
+Ball entropyByLogDensityOver(const BoxDerivatives& b) {
+    return meanValueForm(
+        b,
+        [](const Ball& t, const Ball& d, const ModelDerivatives& m) {
+            return d * m.D[1][0] + Ball(1) + t * d * m.D[1][1];
+        },
+        [](const Ball& t, const Ball& d, const ModelDerivatives& m) {
+            return Ball(2) * d * m.D[1][1] + t * d * m.D[1][2];
+        },
+        [](const Ball& t, const Ball& d, const ModelDerivatives& m) {
+            return m.D[1][0] + d * m.D[2][0] + t * m.D[1][1] + t * d * m.D[2][1];
         });
 }
 

@@ -55,6 +55,35 @@ Ball pressureOver(const BoxDerivatives& b);
 Ball enthalpyDensityPartOver(const BoxDerivatives& b);
 Ball entropyDensityPartOver(const BoxDerivatives& b);
 
+// The derivatives by ln delta at fixed T: (dh/d ln delta) / (Rj TcR) =
+// Tr (delta D10 + delta^2 D20 - Tr delta D11) and -(ds/d ln delta) / Rj =
+// 1 + delta D10 + Tr delta D11.
+Ball enthalpyByLogDensityOver(const BoxDerivatives& b);
+Ball entropyByLogDensityOver(const BoxDerivatives& b);
+
+// Sums of the magnitudes of the monomials of the product's evaluations over
+// a box Tr x delta (every coefficient and sign made positive, no two
+// monomials merged; the bounds of the rounding errors are multiples of them):
+//   zAbs     1 + the monomials of Z - 1, zExponential the share of the
+//            exponential terms: Mabs and m2 of the pressure bounds' error
+//            term e(delta), with E at its largest on the box (e takes E
+//            as 1, an upper bound; the rounding is a multiple of the
+//            evaluation with every operand positive, E included)
+//   slopeAbs the same for the slope sum s + Z, slopeExponential its share
+//   t        sum |c| |delta t_i| (E at its largest on the box)
+//   tTr      sum |c| |Tr delta tTr_i|
+//   z        the monomials of Z - 1 (E at its largest)
+//   ideal, idealDTr  sum |a_j| |I_j| and sum |a_j| |dI_j/dTr|, ln Tr
+//            counted as |ln Tr| + 1.
+struct AbsoluteSums {
+    Ball zAbs, zExponential, slopeAbs, slopeExponential, t, tTr, z, ideal, idealDTr;
+};
+AbsoluteSums absoluteSumsOf(const Ball& Tr, const Ball& delta);
+// The largest |power of Tr| of any term (residual or ideal, with the
+// derivative by Tr), rounded up: a relative change of Tr by r changes a
+// monomial by about this many r.
+int largestTrExponent();
+
 // The vapour-pressure correlation calcPsat, psia, for Tt <= T <= Tc:
 // Pc exp(sum a_k tau^e_k / (1 - tau)), tau = 1 - Tr, e = 1, 1.5, 4, 6.5.
 Ball saturationPressureOf(const Ball& T);

@@ -24,11 +24,6 @@ namespace {
 // than two of their steps (0.999 below, 1/0.99 above).
 constexpr double kLowerClearance = 1.002;
 constexpr double kUpperClearance = 0.98;
-// The liquid root lies within this factor of estVf, where solveV starts,
-// or the temperature is at least kOneLiquidStretch (F) and the isotherm is
-// stable at estVf.
-constexpr double kLiquidRootNearStart = 0.95;
-constexpr double kOneLiquidStretch = -20;
 // Newton's stopping test, relative to v: the roots of Ta and Tb stop at
 // kRootTolerance; the secant steps, which only look for the crossing, at
 // kSearchTolerance: the last step, at most that, is taken, and Newton's
@@ -53,6 +48,12 @@ constexpr double kTryClearance = 0.1;
 constexpr int kRootFailuresBeforeGivingUp = 2;
 // Distance (F) between the secant steps and the saturation temperature.
 constexpr double kSaturationClearance = 0.5;
+// Ta below the stretch where rule 1 decides nothing lies this far (F) below it.
+constexpr double kUndecidedClearance = 0.01;
+// Ta and Tb lie where calcPsat differs from P by more than this relative
+// amount: far beyond its rounding (some 1e-14), so the row there is the
+// model's own (docs/certified_decisions.md, "The switch between rows").
+constexpr double kSwitchClearance = 1e-9;
 
 // Model pressure and its slope dP/dv at (T, v), formed as calcZofTV and
 // calcDPDVofTV form them.
@@ -126,6 +127,12 @@ bool propertyAtCriticalTemperature(IsobarProperty property, double P, LastRoot& 
     last = {Tc, v, 0, 0};
     value = isobarPropertyOfTV(property, Tc, v);
     return std::isfinite(value);
+}
+
+// Ta or Tb at T: clear of the switch between the liquid and the vapour row.
+bool clearOfSwitch(double T, double P) {
+    if (!(T < g_fluidData.Tc)) return true;
+    return std::fabs(calcPsat(T) - P) > kSwitchClearance * P;
 }
 
 }  // namespace
@@ -246,7 +253,7 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
 TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts, double Xf,
                                                     double Xg) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, false, 0, false, nan, nan};
+    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, false, 0, false, nan, nan, 0, 0};
     if constexpr (kExactSteps) return e;
     QV_COUNT_TBISECT(enclosures, 1);
     const FluidData& f = g_fluidData;
@@ -264,6 +271,13 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         return e;
     }
     if (!(subcritical && std::isfinite(Ts)) && !supercritical) return e;
+    if (subcritical) {
+        e.undecidedFrom = kVapourDecidedBelow;
+        e.undecidedTo = f.Tc;
+    } else if (P < f.Pc * kNearCriticalPressureOverPc) {
+        e.undecidedFrom = f.Tc;
+        e.undecidedTo = kNearCriticalDecidedFrom;
+    }
     const double margin = property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
 
     // The part of the temperature range that holds the crossing: above the
@@ -323,6 +337,8 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     double d = step;
     for (int attempt = 0; attempt < 5 && !haveA; ++attempt, d *= 8) {
         double T = T1 - d;
+        // Not inside the undecided stretch: from its lower end instead.
+        if (T >= e.undecidedFrom && T < e.undecidedTo) T = e.undecidedFrom - kUndecidedClearance;
         if (T <= m.Tmin) {
             // No midpoint lies below Tmin.
             haveA = true;
@@ -330,7 +346,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         }
         double F;
         if (!propertyOnIsobar(property, T, P, lastV, F)) return e;
-        if (X - F > margin) {
+        if (X - F > margin && (supercritical || clearOfSwitch(T, P))) {
             Ta = T;
             haveA = true;
         }
@@ -338,10 +354,11 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     d = step;
     for (int attempt = 0; attempt < 5 && !haveB; ++attempt, d *= 8) {
         double T = T1 + d;
+        if (T >= e.undecidedFrom && T < e.undecidedTo) T = e.undecidedTo;
         if (T >= kHottestDecided) return e;
         double F;
         if (!propertyOnIsobar(property, T, P, lastV, F)) return e;
-        if (F - X > margin) {
+        if (F - X > margin && (supercritical || clearOfSwitch(T, P))) {
             Tb = T;
             haveB = true;
         }

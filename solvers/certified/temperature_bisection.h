@@ -45,11 +45,25 @@ struct TargetTemperatureEnclosure {
     bool gaveUp;        // no further midpoint is tried
     double triedT;      // near the critical pressure: the last midpoint tried (NaN: none)
     double triedValue;  // and the value at its enclosure's root
+    // Rule 1 decides no midpoint in [undecidedFrom, undecidedTo) (none
+    // where both are 0), and Ta and Tb lie outside it.
+    double undecidedFrom;
+    double undecidedTo;
 };
 
 // Above this temperature (F) the model's isotherms have loops at pressures of
 // the domain, and midpoints there are always executed (docs/certified_decisions.md).
 constexpr double kHottestDecided = 1300;
+
+// Where rule 1 decides nothing, because the proof of the step's deviation
+// from the branch root (proofs/step_deviation.cpp) does not reach there:
+// next to the critical point, on the vapour row from kVapourDecidedBelow (F)
+// up to Tc, and on the isobars from 1.2 to kNearCriticalPressureOverPc Pc
+// from Tc up to kNearCriticalDecidedFrom (F). Those midpoints are tried by
+// rule 2.
+constexpr double kVapourDecidedBelow = 335.4;
+constexpr double kNearCriticalPressureOverPc = 2;
+constexpr double kNearCriticalDecidedFrom = 380;
 
 // The pressures where Ta and Tb are formed (docs/certified_decisions.md,
 // "Domain"): well inside the model's range, either well below the critical
@@ -71,6 +85,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
 // X > g(mid), as far as the enclosure settles it.
 inline Decided targetAbovePropertyAt(const TargetTemperatureEnclosure& e, double mid) {
     if (!e.usable) return Decided::unknown;
+    if (mid >= e.undecidedFrom && mid < e.undecidedTo) return Decided::unknown;
     if (mid <= e.Ta) return Decided::yes;
     if (mid >= e.Tb && mid <= kHottestDecided) return Decided::no;
     return Decided::unknown;
@@ -80,6 +95,13 @@ inline Decided targetAbovePropertyAt(const TargetTemperatureEnclosure& e, double
 // Tb (or any, near the critical pressure) whose enclosure's root gives a
 // value clear of X.
 Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid);
+
+// A liquid Newton root is accepted within this factor of estVf, where
+// solveV starts, or when the temperature is at least kOneLiquidStretch (F)
+// and the isotherm is stable at estVf (the proof of the roots, proofs/,
+// reads both).
+constexpr double kLiquidRootNearStart = 0.95;
+constexpr double kOneLiquidStretch = -20;
 
 // Model volume on the branch solveV chooses at (T, P), by Newton's method on
 // the model pressure; false when it does not converge to a stable root.

@@ -125,6 +125,10 @@ TEST(TemperatureBisection, DecidedMidpointsAgreeWithTheExactStep) {
         for (double T : probes) {
             if (!(T >= m.Tmin && T <= kHottestDecided)) continue;
             const Decided d = targetAbovePropertyAt(e, T);
+            if (T >= e.undecidedFrom && T < e.undecidedTo) {  // next to the critical point: not by rule 1
+                ASSERT_EQ(d, Decided::unknown);
+                continue;
+            }
             ASSERT_NE(d, Decided::unknown);
             ASSERT_EQ(d == Decided::yes, X > stepProperty(property, T, P)) << "T " << T << " P " << P;
         }
@@ -262,6 +266,74 @@ TEST(TemperatureBisection, NotUsableOutsideTheDomain) {
     // 14.696 psia, lies too close to the band for the margin.
     const double X = calcHofTP(calcTsat(14.696) - 0.001, 14.696);
     EXPECT_FALSE(enclosureFor(14.696, X, IsobarProperty::enthalpy).usable);
+}
+
+// Rule 1 near the switch between the liquid and the vapour row: Ta and Tb
+// lie where calcPsat is clear of P by far more than its rounding (so the
+// row there is the model's own), and midpoints at Ts, one ulp and 1e-6 F
+// either side of it (where the computed row may differ from the model's)
+// and at Ta and Tb have the exact step's outcome. Targets 0.5 to 3 F from
+// Ts, on both sides.
+TEST(TemperatureBisection, TaAndTbClearOfTheSwitchBetweenRows) {
+    ensureModel();
+    Sampler s;
+    int usable = 0, decided = 0;
+    for (int k = 0; k < 300; ++k) {
+        const double P = s.logUniform(g_modelState.Pmin * 1.1, g_fluidData.Pc * 0.8);
+        const IsobarProperty property = k % 2 ? IsobarProperty::entropy : IsobarProperty::enthalpy;
+        const double Ts = calcTsat(P);
+        const double side = k % 4 < 2 ? -1 : 1;
+        const double X = stepProperty(property, Ts + side * s.uniform(0.5, 3), P);
+        const TargetTemperatureEnclosure e = enclosureFor(P, X, property);
+        if (!e.usable) continue;
+        ++usable;
+        for (double T : {e.Ta, e.Tb}) {
+            if (!(T > g_modelState.Tmin && T < g_fluidData.Tc)) continue;
+            EXPECT_GT(std::fabs(calcPsat(T) - P), 1e-9 * P) << "T " << T << " P " << P;
+        }
+        for (double T : {Ts, std::nextafter(Ts, -INFINITY), std::nextafter(Ts, INFINITY), Ts - 1e-6, Ts + 1e-6,
+                         e.Ta, e.Tb}) {
+            const Decided d = targetAbovePropertyAt(e, T);
+            if (d == Decided::unknown) continue;
+            ++decided;
+            ASSERT_EQ(d == Decided::yes, X > stepProperty(property, T, P)) << "T " << T << " P " << P;
+        }
+    }
+    EXPECT_GT(usable, 150);
+    EXPECT_GT(decided, 5 * 150);
+}
+
+// Next to the critical point, where the proof of the step's deviation does
+// not reach (the vapour row from kVapourDecidedBelow to Tc, the isobars
+// from 1.2 to 2 Pc between Tc and kNearCriticalDecidedFrom), rule 1 decides
+// no midpoint and takes neither Ta nor Tb there, even for targets whose
+// crossing lies inside; the midpoints it decides outside, at Ta and Tb and
+// one ulp beyond them, have the exact step's outcome.
+TEST(TemperatureBisection, NothingByRule1NextToTheCriticalPoint) {
+    ensureModel();
+    Sampler s;
+    const FluidData& f = g_fluidData;
+    int usable = 0;
+    for (int k = 0; k < 200; ++k) {
+        const bool vapour = k % 2 == 0;
+        const double P = vapour ? s.uniform(0.5 * f.Pc, 0.8 * f.Pc) : s.uniform(1.2 * f.Pc, 2 * f.Pc);
+        const double T = vapour ? s.uniform(kVapourDecidedBelow, f.Tc) : s.uniform(f.Tc, kNearCriticalDecidedFrom);
+        const IsobarProperty property = k % 4 < 2 ? IsobarProperty::entropy : IsobarProperty::enthalpy;
+        const double X = stepProperty(property, T, P);
+        const TargetTemperatureEnclosure e = enclosureFor(P, X, property);
+        if (!e.usable) continue;
+        ++usable;
+        const double from = vapour ? kVapourDecidedBelow : f.Tc, to = vapour ? f.Tc : kNearCriticalDecidedFrom;
+        EXPECT_TRUE(e.Ta < from && (e.Tb >= to || e.Tb < from)) << "Ta " << e.Ta << " Tb " << e.Tb;
+        for (double mid : {from, std::nextafter(to, -INFINITY), T, 0.5 * (from + to)})
+            EXPECT_EQ(targetAbovePropertyAt(e, mid), Decided::unknown) << mid;
+        for (double mid : {e.Ta, e.Tb, std::nextafter(e.Ta, -INFINITY), std::nextafter(e.Tb, INFINITY)}) {
+            const Decided d = targetAbovePropertyAt(e, mid);
+            if (d == Decided::unknown) continue;
+            ASSERT_EQ(d == Decided::yes, X > stepProperty(property, mid, P)) << "T " << mid << " P " << P;
+        }
+    }
+    EXPECT_GT(usable, 100);
 }
 
 }  // namespace
