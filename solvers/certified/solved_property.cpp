@@ -38,18 +38,6 @@ TargetSide targetAgainstPropertyOver(IsobarProperty property, double T, double v
     return side;
 }
 
-TargetSide targetAgainstStep(IsobarProperty property, double T, double P, double X, bool wantAbove, double vNear,
-                             double atNear) {
-    const IsothermBounds iso = isothermBoundsOf(T);
-    if (!iso.usable) return TargetSide::unknown;
-    const SolveEnclosure e = solveEnclosureOf(iso, searchRowOf(T, P, kStateTP));
-    if (!e.usable) return TargetSide::unknown;
-    const bool nearInside = vNear >= e.vLo && vNear <= e.vHi && std::isfinite(atNear);
-    const double v = nearInside ? vNear : e.vRoot;
-    const double at = nearInside ? atNear : isobarPropertyOfTV(property, T, v);
-    return targetAgainstPropertyOver(property, T, e.vLo, e.vHi, at, X, wantAbove);
-}
-
 StepComparison targetAgainstStepByItsEnclosure(IsobarProperty property, double T, double P, double X,
                                                double clearance) {
     StepComparison out = {TargetSide::unknown, false, false, std::numeric_limits<double>::quiet_NaN()};

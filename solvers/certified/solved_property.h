@@ -27,16 +27,10 @@ enum class TargetSide { unknown, above, below };
 TargetSide targetAgainstPropertyOver(IsobarProperty property, double T, double vLo, double vHi, double atInside,
                                      double X, bool wantAbove);
 
-// The same against the property of solveV(T, P, 3)'s volume; (vNear, atNear)
-// a volume near the root and the property there (the cheap bound uses it
-// when vNear lies in the enclosure).
-TargetSide targetAgainstStep(IsobarProperty property, double T, double P, double X, bool wantAbove, double vNear,
-                             double atNear);
-
-// The same where no volume near the root is known: the property at the
-// enclosure's own root steers. Where it lies more than clearance from X, X
-// is compared with the bounds on that side; side is unknown otherwise, and
-// enclosed false where the enclosure is not certified.
+// The same against the property of solveV(T, P, 3)'s volume, the property
+// at the enclosure's own root steering: where it lies more than clearance
+// from X, X is compared with the bounds on that side; side is unknown
+// otherwise, and enclosed false where the enclosure is not certified.
 struct StepComparison {
     TargetSide side;
     bool enclosed;
