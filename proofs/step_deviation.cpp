@@ -7,14 +7,25 @@
 // e1 < M/2 and e2 < M/2. What is proved, and how, is in proofs/README.md
 // ("The step and the Newton root against the branch root").
 //
+// On the isobars from 1.2 to kNearCriticalPressureOverPc Pc, from
+// kNearCriticalWideFrom to kNearCriticalDecidedFrom, rule 1 decides with a
+// clearance of kStretchMarginFactor margins: there it proves e1 and e2 below
+// half of that.
+//
 // Usage: quorvex_step_deviation [--verbose] [--row R] [--from T] [--to T]
 //                               [--margin-scale F] [--rounding-scale F]
+//                               [--stretch-factor W]
 //   --verbose           print every strip
 //   --row R             one row only (0 liquid, 1 vapour, 2 supercritical
 //                       at high, 3 at low pressures, 4 at high pressures
-//                       next to the critical one); --from, --to a part of
+//                       next to the critical one, 5 the vapour row next
+//                       to the critical point (not proved; for
+//                       exploring), 6 the high pressures next to it, with
+//                       the wide margin); --from, --to a part of
 //                       the temperature range (F), --high-from F the high
 //                       pressures from F Pc: for exploring
+//   --stretch-factor W  prove rows 5 and 6 against W in place of
+//                       kStretchMarginFactor
 //   --margin-scale F    prove against the margins times F
 //   --rounding-scale F  take every rounding bound times F (F < 1: a
 //                       mutation the proof must not survive where it
@@ -62,6 +73,7 @@ struct Settings {
     double highFrom = 0;  // the high pressures' lowest over Pc (0: the product's)
     double marginScale = 1;
     double roundingScale = 1;
+    double stretchFactor = kStretchMarginFactor;
 };
 Settings g_settings;
 
@@ -70,7 +82,11 @@ struct Counts {
     double worst[4] = {0, 0, 0, 0};  // e1 and e2 over the margin, h then s
 };
 Counts g_counts;
+Counts g_stretchCounts;  // the same in the stretches next to the critical point
 double g_stripWorst[4];  // the worst of the strip being tried
+// The bounds the strips being covered must stay below, over the margin: e1
+// and e2.
+double g_e1Limit = 0.5, g_e2Limit = 0.5;
 size_t g_lastBoxes = 0;
 
 // gamma_n = n u / (1 - n u), rounded up, times the rounding scale.
@@ -494,7 +510,7 @@ bool deviationOnStrip(Row row, double T1, double T2) {
         for (int k = 0; k < 4; ++k) {
             const double ratio = e[k] / (k < 2 ? margins.h : margins.s);
             if (ratio > g_stripWorst[k]) g_stripWorst[k] = ratio;
-            if (!(ratio < 0.5)) {
+            if (!(ratio < (k % 2 ? g_e2Limit : g_e1Limit))) {
                 if (g_settings.verbose)
                     std::printf("  %s %s = %.3g of the margin at P [%.9g, %.9g]: distance %.3g, L0 %.3g\n",
                                 k % 2 ? "e2" : "e1", k < 2 ? "h" : "s", ratio, P1, P2, k % 2 ? worstDistN : worstDistS,
@@ -506,11 +522,11 @@ bool deviationOnStrip(Row row, double T1, double T2) {
     return true;
 }
 
-bool coverStrips(Row row, double T1, double T2) {
+bool coverStrips(Row row, double T1, double T2, Counts& counts) {
     for (double& w : g_stripWorst) w = 0;
     if (deviationOnStrip(row, T1, T2)) {
-        ++g_counts.strips;
-        for (int k = 0; k < 4; ++k) g_counts.worst[k] = std::fmax(g_counts.worst[k], g_stripWorst[k]);
+        ++counts.strips;
+        for (int k = 0; k < 4; ++k) counts.worst[k] = std::fmax(counts.worst[k], g_stripWorst[k]);
         if (g_settings.verbose)
             std::printf("%s strip [%.9g, %.9g] proved (boxes %ld, cover %ld, sided %ld, kept %zu)\n", nameOf(row), T1, T2,
                         g_counts.boxes, g_counts.coverBoxes, g_counts.sidedBoxes, g_lastBoxes);
@@ -521,16 +537,20 @@ bool coverStrips(Row row, double T1, double T2) {
         return false;
     }
     const double mid = 0.5 * (T1 + T2);
-    return coverStrips(row, T1, mid) && coverStrips(row, mid, T2);
+    return coverStrips(row, T1, mid, counts) && coverStrips(row, mid, T2, counts);
 }
 
-bool coverRow(Row row, double T1, double T2) {
-    if (g_settings.only >= 0 && g_settings.only != static_cast<int>(row)) return true;
+// The row's strips from T1 to T2 with the limits of rule 1 away from the
+// critical point; number: the row's number for --row.
+bool coverRow(Row row, double T1, double T2, int number = -1) {
+    if (g_settings.only >= 0 && g_settings.only != (number >= 0 ? number : static_cast<int>(row))) return true;
     T1 = std::fmax(T1, g_settings.from);
     T2 = std::fmin(T2, g_settings.to);
+    const bool stretch = number >= 0;
+    g_e1Limit = g_e2Limit = stretch ? 0.5 * g_settings.stretchFactor : 0.5;
     for (double T = T1; T < T2;) {
         const double next = T + kWidestStrip < T2 ? T + kWidestStrip : T2;
-        if (!coverStrips(row, T, next)) return false;
+        if (!coverStrips(row, T, next, stretch ? g_stretchCounts : g_counts)) return false;
         T = next;
     }
     return true;
@@ -552,11 +572,13 @@ bool parseArguments(int argc, char** argv) {
             g_settings.marginScale = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--rounding-scale") == 0 && i + 1 < argc) {
             g_settings.roundingScale = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--stretch-factor") == 0 && i + 1 < argc) {
+            g_settings.stretchFactor = std::atof(argv[++i]);
         } else {
             return false;
         }
     }
-    return g_settings.marginScale > 0 && g_settings.roundingScale >= 0;
+    return g_settings.marginScale > 0 && g_settings.roundingScale >= 0 && g_settings.stretchFactor > 0.5;
 }
 
 }  // namespace
@@ -564,7 +586,8 @@ bool parseArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!parseArguments(argc, argv)) {
-        std::fprintf(stderr, "usage: %s [--verbose] [--row R] [--from T] [--to T] [--margin-scale F] [--rounding-scale F]\n",
+        std::fprintf(stderr, "usage: %s [--verbose] [--row R] [--from T] [--to T] [--margin-scale F] [--rounding-scale F] "
+                     "[--stretch-factor W]\n",
                      argv[0]);
         return 2;
     }
@@ -600,12 +623,21 @@ int main(int argc, char** argv) {
              coverRow(Row::vapour, kVapourSecondRange, kVapourDecidedBelow) &&
              coverRow(Row::denseSupercritical, d.Tc, d.hottest) &&
              coverRow(Row::nearCriticalSupercritical, kNearCriticalDecidedFrom, d.hottest) &&
-             coverRow(Row::diluteSupercritical, d.Tc, d.hottest);
+             coverRow(Row::diluteSupercritical, d.Tc, d.hottest) &&
+             coverRow(Row::nearCriticalSupercritical, kNearCriticalWideFrom, kNearCriticalDecidedFrom, 6);
+    // The vapour row next to the critical point, where rule 1 decides
+    // nothing, on request only.
+    if (g_settings.only == 5) proved = coverRow(Row::vapour, kVapourDecidedBelow, d.Tc, 5);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     std::printf("strips %ld, boxes %ld, root boxes %ld; largest over the margin: e1 h %.3g, e2 h %.3g, e1 s %.3g, "
                 "e2 s %.3g; %.1f s\n",
                 g_counts.strips, g_counts.boxes, g_counts.roots, g_counts.worst[0], g_counts.worst[1],
                 g_counts.worst[2], g_counts.worst[3], seconds);
+    if (g_stretchCounts.strips > 0)
+        std::printf("next to the critical point (against %.3g margins): strips %ld; largest over the margin: e1 h %.3g, "
+                    "e2 h %.3g, e1 s %.3g, e2 s %.3g\n",
+                    g_settings.stretchFactor, g_stretchCounts.strips, g_stretchCounts.worst[0],
+                    g_stretchCounts.worst[1], g_stretchCounts.worst[2], g_stretchCounts.worst[3]);
     std::printf(proved ? "PROVED\n" : "NOT PROVED\n");
     return proved ? 0 : 1;
 }

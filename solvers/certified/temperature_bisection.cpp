@@ -253,7 +253,7 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
 TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts, double Xf,
                                                     double Xg) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, false, 0, false, nan, nan, 0, 0};
+    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, false, 0, false, nan, nan, 0, 0, 0, 0, 0, 0, 0};
     if constexpr (kExactSteps) return e;
     QV_COUNT_TBISECT(enclosures, 1);
     const FluidData& f = g_fluidData;
@@ -276,9 +276,16 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         e.undecidedTo = f.Tc;
     } else if (P < f.Pc * kNearCriticalPressureOverPc) {
         e.undecidedFrom = f.Tc;
-        e.undecidedTo = kNearCriticalDecidedFrom;
+        e.undecidedTo = kNearCriticalWideFrom;
+        e.wideFrom = kNearCriticalWideFrom;
+        e.wideTo = kNearCriticalDecidedFrom;
     }
     const double margin = property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
+    e.wideClearance = kStretchMarginFactor * margin;
+    // On the isobars with a wide stretch Ta and Tb are looked for with the
+    // wide clearance everywhere: midpoints in the stretch then lie on their
+    // decided side, whichever side of it the crossing lies.
+    const double clearance = e.wideTo > e.wideFrom ? e.wideClearance : margin;
 
     // The part of the temperature range that holds the crossing: above the
     // critical pressure all of it, starting from Tc; below, the liquid
@@ -329,10 +336,12 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     }
     if (!(slope > 0)) return e;
 
-    // Ta below and Tb above, each clear of X by more than the margin.
-    const double step = 2 * margin / slope + 1e-12 * (std::fabs(T1) + 459.67);
+    // Ta below and Tb above, each clear of X by more than the margin (the
+    // wide clearance where it is looked for).
+    const double step = 2 * clearance / slope + 1e-12 * (std::fabs(T1) + 459.67);
     double Ta = -std::numeric_limits<double>::infinity();
     double Tb = std::numeric_limits<double>::infinity();
+    double clearanceA = 0, clearanceB = 0;
     bool haveA = false, haveB = false;
     double d = step;
     for (int attempt = 0; attempt < 5 && !haveA; ++attempt, d *= 8) {
@@ -346,8 +355,10 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         }
         double F;
         if (!propertyOnIsobar(property, T, P, lastV, F)) return e;
-        if (X - F > margin && (supercritical || clearOfSwitch(T, P))) {
+        const double needed = T >= e.wideFrom && T < e.wideTo ? e.wideClearance : margin;
+        if (X - F > std::fmax(needed, clearance) && (supercritical || clearOfSwitch(T, P))) {
             Ta = T;
+            clearanceA = X - F;
             haveA = true;
         }
     }
@@ -358,8 +369,10 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         if (T >= kHottestDecided) return e;
         double F;
         if (!propertyOnIsobar(property, T, P, lastV, F)) return e;
-        if (F - X > margin && (supercritical || clearOfSwitch(T, P))) {
+        const double needed = T >= e.wideFrom && T < e.wideTo ? e.wideClearance : margin;
+        if (F - X > std::fmax(needed, clearance) && (supercritical || clearOfSwitch(T, P))) {
             Tb = T;
+            clearanceB = F - X;
             haveB = true;
         }
     }
@@ -367,6 +380,8 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     e.usable = true;
     e.Ta = Ta;
     e.Tb = Tb;
+    e.clearanceA = clearanceA;
+    e.clearanceB = clearanceB;
     e.crossing = T1;
     e.slope = slope;
     QV_COUNT_TBISECT(enclosuresUsable, 1);

@@ -49,6 +49,14 @@ struct TargetTemperatureEnclosure {
     // where both are 0), and Ta and Tb lie outside it.
     double undecidedFrom;
     double undecidedTo;
+    // In [wideFrom, wideTo) (none where both are 0) rule 1 decides a
+    // midpoint only from a Ta or Tb whose clearance exceeds wideClearance,
+    // and Ta and Tb lie there only with such a clearance.
+    double wideFrom;
+    double wideTo;
+    double wideClearance;  // kStretchMarginFactor margins
+    double clearanceA;     // X - hN(Ta) (0 where Ta is -inf)
+    double clearanceB;     // hN(Tb) - X
 };
 
 // Above this temperature (F) the model's isotherms have loops at pressures of
@@ -59,11 +67,18 @@ constexpr double kHottestDecided = 1300;
 // from the branch root (proofs/step_deviation.cpp) does not reach there:
 // next to the critical point, on the vapour row from kVapourDecidedBelow (F)
 // up to Tc, and on the isobars from 1.2 to kNearCriticalPressureOverPc Pc
-// from Tc up to kNearCriticalDecidedFrom (F). Those midpoints are tried by
+// from Tc up to kNearCriticalWideFrom (F). Those midpoints are tried by
 // rule 2.
 constexpr double kVapourDecidedBelow = 335.4;
 constexpr double kNearCriticalPressureOverPc = 2;
 constexpr double kNearCriticalDecidedFrom = 380;
+// From kNearCriticalWideFrom up to kNearCriticalDecidedFrom on those isobars
+// the step's deviation, and the Newton root's, are proved below half of
+// kStretchMarginFactor margins (not half of one): rule 1 decides a midpoint
+// there, and takes Ta or Tb there, only with a clearance of that many
+// margins between X and the model value at Ta or Tb.
+constexpr double kNearCriticalWideFrom = 362;
+constexpr double kStretchMarginFactor = 128;
 
 // The pressures where Ta and Tb are formed (docs/certified_decisions.md,
 // "Domain"): well inside the model's range, either well below the critical
@@ -86,8 +101,10 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
 inline Decided targetAbovePropertyAt(const TargetTemperatureEnclosure& e, double mid) {
     if (!e.usable) return Decided::unknown;
     if (mid >= e.undecidedFrom && mid < e.undecidedTo) return Decided::unknown;
-    if (mid <= e.Ta) return Decided::yes;
-    if (mid >= e.Tb && mid <= kHottestDecided) return Decided::no;
+    const bool wide = mid >= e.wideFrom && mid < e.wideTo;
+    if (mid <= e.Ta) return !wide || e.clearanceA > e.wideClearance ? Decided::yes : Decided::unknown;
+    if (mid >= e.Tb && mid <= kHottestDecided)
+        return !wide || e.clearanceB > e.wideClearance ? Decided::no : Decided::unknown;
     return Decided::unknown;
 }
 

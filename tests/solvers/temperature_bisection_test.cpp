@@ -9,6 +9,7 @@
 #include <cmath>
 #include <algorithm>
 #include <random>
+#include <vector>
 
 #include "model/fluid_data.h"
 #include "model/model_state.h"
@@ -305,15 +306,18 @@ TEST(TemperatureBisection, TaAndTbClearOfTheSwitchBetweenRows) {
 
 // Next to the critical point, where the proof of the step's deviation does
 // not reach (the vapour row from kVapourDecidedBelow to Tc, the isobars
-// from 1.2 to 2 Pc between Tc and kNearCriticalDecidedFrom), rule 1 decides
+// from 1.2 to 2 Pc between Tc and kNearCriticalWideFrom), rule 1 decides
 // no midpoint and takes neither Ta nor Tb there, even for targets whose
-// crossing lies inside; the midpoints it decides outside, at Ta and Tb and
-// one ulp beyond them, have the exact step's outcome.
-TEST(TemperatureBisection, NothingByRule1NextToTheCriticalPoint) {
+// crossing lies inside. From kNearCriticalWideFrom to
+// kNearCriticalDecidedFrom it decides only from a Ta or Tb clear of X by
+// the wide clearance, and takes Ta or Tb there only with it. Every
+// midpoint it decides, in the stretches and at Ta and Tb and one ulp
+// beyond them, has the exact step's outcome.
+TEST(TemperatureBisection, NextToTheCriticalPointRule1DecidesOnlyWithTheWideClearance) {
     ensureModel();
     Sampler s;
     const FluidData& f = g_fluidData;
-    int usable = 0;
+    int usable = 0, decidedWide = 0;
     for (int k = 0; k < 200; ++k) {
         const bool vapour = k % 2 == 0;
         const double P = vapour ? s.uniform(0.5 * f.Pc, 0.8 * f.Pc) : s.uniform(1.2 * f.Pc, 2 * f.Pc);
@@ -323,17 +327,75 @@ TEST(TemperatureBisection, NothingByRule1NextToTheCriticalPoint) {
         const TargetTemperatureEnclosure e = enclosureFor(P, X, property);
         if (!e.usable) continue;
         ++usable;
-        const double from = vapour ? kVapourDecidedBelow : f.Tc, to = vapour ? f.Tc : kNearCriticalDecidedFrom;
-        EXPECT_TRUE(e.Ta < from && (e.Tb >= to || e.Tb < from)) << "Ta " << e.Ta << " Tb " << e.Tb;
-        for (double mid : {from, std::nextafter(to, -INFINITY), T, 0.5 * (from + to)})
+        const double from = vapour ? kVapourDecidedBelow : f.Tc, to = vapour ? f.Tc : kNearCriticalWideFrom;
+        EXPECT_FALSE(e.Ta >= from && e.Ta < to) << "Ta " << e.Ta;
+        EXPECT_FALSE(e.Tb >= from && e.Tb < to) << "Tb " << e.Tb;
+        for (double mid : {from, std::nextafter(to, -INFINITY), 0.5 * (from + to)})
             EXPECT_EQ(targetAbovePropertyAt(e, mid), Decided::unknown) << mid;
-        for (double mid : {e.Ta, e.Tb, std::nextafter(e.Ta, -INFINITY), std::nextafter(e.Tb, INFINITY)}) {
+        if (T >= from && T < to) {
+            EXPECT_EQ(targetAbovePropertyAt(e, T), Decided::unknown) << T;
+        }
+        std::vector<double> mids = {e.Ta, e.Tb, std::nextafter(e.Ta, -INFINITY), std::nextafter(e.Tb, INFINITY), T};
+        if (!vapour) {
+            const double margin = property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
+            ASSERT_EQ(e.wideClearance, kStretchMarginFactor * margin);
+            const bool aWide = e.Ta >= kNearCriticalWideFrom && e.Ta < kNearCriticalDecidedFrom;
+            const bool bWide = e.Tb >= kNearCriticalWideFrom && e.Tb < kNearCriticalDecidedFrom;
+            if (aWide) {
+                EXPECT_GT(e.clearanceA, e.wideClearance) << "Ta " << e.Ta;
+            }
+            if (bWide) {
+                EXPECT_GT(e.clearanceB, e.wideClearance) << "Tb " << e.Tb;
+            }
+            for (double mid : {kNearCriticalWideFrom, std::nextafter(kNearCriticalDecidedFrom, -INFINITY),
+                               s.uniform(kNearCriticalWideFrom, kNearCriticalDecidedFrom),
+                               s.uniform(kNearCriticalWideFrom, kNearCriticalDecidedFrom)})
+                mids.push_back(mid);
+        }
+        for (double mid : mids) {
             const Decided d = targetAbovePropertyAt(e, mid);
             if (d == Decided::unknown) continue;
+            const bool wide = mid >= kNearCriticalWideFrom && mid < kNearCriticalDecidedFrom && !vapour;
+            if (wide) {
+                ++decidedWide;
+                EXPECT_GT(d == Decided::yes ? e.clearanceA : e.clearanceB, e.wideClearance) << mid;
+            }
             ASSERT_EQ(d == Decided::yes, X > stepProperty(property, mid, P)) << "T " << mid << " P " << P;
         }
     }
     EXPECT_GT(usable, 100);
+    EXPECT_GT(decidedWide, 100);
+}
+
+// In the wide stretch a Ta or Tb whose clearance does not exceed the wide
+// clearance decides nothing there, while outside the stretch the same
+// clearance decides.
+TEST(TemperatureBisection, WideStretchNeedsMoreThanTheWideClearance) {
+    ensureModel();
+    const FluidData& f = g_fluidData;
+    const double P = 1.5 * f.Pc;
+    const double inside = 0.5 * (kNearCriticalWideFrom + kNearCriticalDecidedFrom);
+
+    const double X = stepProperty(IsobarProperty::enthalpy, kNearCriticalDecidedFrom + 20, P);
+    TargetTemperatureEnclosure a = enclosureFor(P, X, IsobarProperty::enthalpy);
+    ASSERT_TRUE(a.usable);
+    ASSERT_GT(a.Ta, kNearCriticalDecidedFrom);
+    ASSERT_GT(a.clearanceA, a.wideClearance);
+    EXPECT_EQ(targetAbovePropertyAt(a, inside), Decided::yes);
+    a.clearanceA = a.wideClearance;
+    EXPECT_EQ(targetAbovePropertyAt(a, inside), Decided::unknown);
+    EXPECT_EQ(targetAbovePropertyAt(a, kNearCriticalDecidedFrom), Decided::yes);
+    EXPECT_EQ(targetAbovePropertyAt(a, f.Tc - 1), Decided::yes);
+
+    const double Y = stepProperty(IsobarProperty::enthalpy, f.Tc - 10, P);
+    TargetTemperatureEnclosure b = enclosureFor(P, Y, IsobarProperty::enthalpy);
+    ASSERT_TRUE(b.usable);
+    ASSERT_LT(b.Tb, f.Tc);
+    ASSERT_GT(b.clearanceB, b.wideClearance);
+    EXPECT_EQ(targetAbovePropertyAt(b, inside), Decided::no);
+    b.clearanceB = b.wideClearance;
+    EXPECT_EQ(targetAbovePropertyAt(b, inside), Decided::unknown);
+    EXPECT_EQ(targetAbovePropertyAt(b, kNearCriticalDecidedFrom), Decided::no);
 }
 
 }  // namespace
