@@ -26,6 +26,8 @@
 //                       pressures from F Pc: for exploring
 //   --stretch-factor W  prove rows 5 and 6 against W in place of
 //                       kStretchMarginFactor
+//   --wide-from T       row 6 from T (F) in place of kNearCriticalWideFrom:
+//                       for exploring
 //   --margin-scale F    prove against the margins times F
 //   --rounding-scale F  take every rounding bound times F (F < 1: a
 //                       mutation the proof must not survive where it
@@ -74,6 +76,7 @@ struct Settings {
     double marginScale = 1;
     double roundingScale = 1;
     double stretchFactor = kStretchMarginFactor;
+    double wideFrom = kNearCriticalWideFrom;
 };
 Settings g_settings;
 
@@ -572,6 +575,8 @@ bool parseArguments(int argc, char** argv) {
             g_settings.marginScale = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--rounding-scale") == 0 && i + 1 < argc) {
             g_settings.roundingScale = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--wide-from") == 0 && i + 1 < argc) {
+            g_settings.wideFrom = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--stretch-factor") == 0 && i + 1 < argc) {
             g_settings.stretchFactor = std::atof(argv[++i]);
         } else {
@@ -624,7 +629,7 @@ int main(int argc, char** argv) {
              coverRow(Row::denseSupercritical, d.Tc, d.hottest) &&
              coverRow(Row::nearCriticalSupercritical, kNearCriticalDecidedFrom, d.hottest) &&
              coverRow(Row::diluteSupercritical, d.Tc, d.hottest) &&
-             coverRow(Row::nearCriticalSupercritical, kNearCriticalWideFrom, kNearCriticalDecidedFrom, 6);
+             coverRow(Row::nearCriticalSupercritical, g_settings.wideFrom, kNearCriticalDecidedFrom, 6);
     // The vapour row next to the critical point, where rule 1 decides
     // nothing, on request only.
     if (g_settings.only == 5) proved = coverRow(Row::vapour, kVapourDecidedBelow, d.Tc, 5);
