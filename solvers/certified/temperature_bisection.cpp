@@ -253,7 +253,7 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
 TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts, double Xf,
                                                     double Xg) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, false, 0, false, nan, nan, 0, 0, 0, 0, 0, 0, 0};
+    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, false, 0, false, nan, nan, 0, 0, 0, 0, 0, 0, 0, Decided::unknown};
     if constexpr (kExactSteps) return e;
     QV_COUNT_TBISECT(enclosures, 1);
     const FluidData& f = g_fluidData;
@@ -282,10 +282,6 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     }
     const double margin = property == IsobarProperty::enthalpy ? kEnthalpyMargin : kEntropyMargin;
     e.wideClearance = kStretchMarginFactor * margin;
-    // On the isobars with a wide stretch Ta and Tb are looked for with the
-    // wide clearance everywhere: midpoints in the stretch then lie on their
-    // decided side, whichever side of it the crossing lies.
-    const double clearance = e.wideTo > e.wideFrom ? e.wideClearance : margin;
 
     // The part of the temperature range that holds the crossing: above the
     // critical pressure all of it, starting from Tc; below, the liquid
@@ -337,8 +333,10 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     if (!(slope > 0)) return e;
 
     // Ta below and Tb above, each clear of X by more than the margin (the
-    // wide clearance where it is looked for).
-    const double step = 2 * clearance / slope + 1e-12 * (std::fabs(T1) + 459.67);
+    // wide clearance in the wide stretch, and from the first distance on
+    // when the crossing lies there).
+    const bool crossingWide = T1 >= e.wideFrom && T1 < e.wideTo;
+    const double step = 2 * (crossingWide ? e.wideClearance : margin) / slope + 1e-12 * (std::fabs(T1) + 459.67);
     double Ta = -std::numeric_limits<double>::infinity();
     double Tb = std::numeric_limits<double>::infinity();
     double clearanceA = 0, clearanceB = 0;
@@ -356,7 +354,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         double F;
         if (!propertyOnIsobar(property, T, P, lastV, F)) return e;
         const double needed = T >= e.wideFrom && T < e.wideTo ? e.wideClearance : margin;
-        if (X - F > std::fmax(needed, clearance) && (supercritical || clearOfSwitch(T, P))) {
+        if (X - F > needed && (supercritical || clearOfSwitch(T, P))) {
             Ta = T;
             clearanceA = X - F;
             haveA = true;
@@ -370,7 +368,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         double F;
         if (!propertyOnIsobar(property, T, P, lastV, F)) return e;
         const double needed = T >= e.wideFrom && T < e.wideTo ? e.wideClearance : margin;
-        if (F - X > std::fmax(needed, clearance) && (supercritical || clearOfSwitch(T, P))) {
+        if (F - X > needed && (supercritical || clearOfSwitch(T, P))) {
             Tb = T;
             clearanceB = F - X;
             haveB = true;
@@ -382,6 +380,19 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     e.Tb = Tb;
     e.clearanceA = clearanceA;
     e.clearanceB = clearanceB;
+    // Every midpoint of the wide stretch on one side, from the model value
+    // at its end nearer the crossing, where the crossing lies outside it and
+    // Ta or Tb do not settle it already.
+    if (e.wideTo > e.wideFrom && !crossingWide) {
+        const bool above = T1 >= e.wideTo;
+        if (!((above ? clearanceA : clearanceB) > e.wideClearance)) {
+            double F;
+            if (propertyOnIsobar(property, above ? e.wideTo : e.wideFrom, P, lastV, F)) {
+                if (above && X - F > e.wideClearance) e.wideStretch = Decided::yes;
+                if (!above && F - X > e.wideClearance) e.wideStretch = Decided::no;
+            }
+        }
+    }
     e.crossing = T1;
     e.slope = slope;
     QV_COUNT_TBISECT(enclosuresUsable, 1);

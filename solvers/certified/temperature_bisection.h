@@ -51,12 +51,16 @@ struct TargetTemperatureEnclosure {
     double undecidedTo;
     // In [wideFrom, wideTo) (none where both are 0) rule 1 decides a
     // midpoint only from a Ta or Tb whose clearance exceeds wideClearance,
-    // and Ta and Tb lie there only with such a clearance.
+    // and Ta and Tb lie there only with such a clearance; or every
+    // midpoint there as wideStretch, from the model value at the
+    // stretch's end nearer the crossing, clear of X by wideClearance
+    // (unknown: not so clear, or not looked at).
     double wideFrom;
     double wideTo;
     double wideClearance;  // kStretchMarginFactor margins
     double clearanceA;     // X - hN(Ta) (0 where Ta is -inf)
     double clearanceB;     // hN(Tb) - X
+    Decided wideStretch;
 };
 
 // Above this temperature (F) the model's isotherms have loops at pressures of
@@ -102,6 +106,7 @@ inline Decided targetAbovePropertyAt(const TargetTemperatureEnclosure& e, double
     if (!e.usable) return Decided::unknown;
     if (mid >= e.undecidedFrom && mid < e.undecidedTo) return Decided::unknown;
     const bool wide = mid >= e.wideFrom && mid < e.wideTo;
+    if (wide && e.wideStretch != Decided::unknown) return e.wideStretch;
     if (mid <= e.Ta) return !wide || e.clearanceA > e.wideClearance ? Decided::yes : Decided::unknown;
     if (mid >= e.Tb && mid <= kHottestDecided)
         return !wide || e.clearanceB > e.wideClearance ? Decided::no : Decided::unknown;

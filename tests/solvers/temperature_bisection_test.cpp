@@ -310,7 +310,8 @@ TEST(TemperatureBisection, TaAndTbClearOfTheSwitchBetweenRows) {
 // no midpoint and takes neither Ta nor Tb there, even for targets whose
 // crossing lies inside. From kNearCriticalWideFrom to
 // kNearCriticalDecidedFrom it decides only from a Ta or Tb clear of X by
-// the wide clearance, and takes Ta or Tb there only with it. Every
+// the wide clearance, or from the stretch's end clear by as much, and
+// takes Ta or Tb there only with it. Every
 // midpoint it decides, in the stretches and at Ta and Tb and one ulp
 // beyond them, has the exact step's outcome.
 TEST(TemperatureBisection, NextToTheCriticalPointRule1DecidesOnlyWithTheWideClearance) {
@@ -358,7 +359,9 @@ TEST(TemperatureBisection, NextToTheCriticalPointRule1DecidesOnlyWithTheWideClea
             const bool wide = mid >= kNearCriticalWideFrom && mid < kNearCriticalDecidedFrom && !vapour;
             if (wide) {
                 ++decidedWide;
-                EXPECT_GT(d == Decided::yes ? e.clearanceA : e.clearanceB, e.wideClearance) << mid;
+                if (e.wideStretch == Decided::unknown) {
+                    EXPECT_GT(d == Decided::yes ? e.clearanceA : e.clearanceB, e.wideClearance) << mid;
+                }
             }
             ASSERT_EQ(d == Decided::yes, X > stepProperty(property, mid, P)) << "T " << mid << " P " << P;
         }
@@ -367,35 +370,48 @@ TEST(TemperatureBisection, NextToTheCriticalPointRule1DecidesOnlyWithTheWideClea
     EXPECT_GT(decidedWide, 100);
 }
 
-// In the wide stretch a Ta or Tb whose clearance does not exceed the wide
-// clearance decides nothing there, while outside the stretch the same
-// clearance decides.
+// A crossing inside the wide stretch: Ta and Tb there, and a midpoint of
+// the stretch decided only while their clearance exceeds the wide one;
+// below the stretch the same Ta decides with any clearance. A crossing
+// outside it: every midpoint of the stretch on one side, from the value at
+// its nearer end.
 TEST(TemperatureBisection, WideStretchNeedsMoreThanTheWideClearance) {
     ensureModel();
     const FluidData& f = g_fluidData;
     const double P = 1.5 * f.Pc;
-    const double inside = 0.5 * (kNearCriticalWideFrom + kNearCriticalDecidedFrom);
+    const IsobarProperty h = IsobarProperty::enthalpy;
+    const double crossing = 0.5 * (kNearCriticalWideFrom + kNearCriticalDecidedFrom);
+    const double below = crossing - 5, above = crossing + 5;
 
-    const double X = stepProperty(IsobarProperty::enthalpy, kNearCriticalDecidedFrom + 20, P);
-    TargetTemperatureEnclosure a = enclosureFor(P, X, IsobarProperty::enthalpy);
-    ASSERT_TRUE(a.usable);
-    ASSERT_GT(a.Ta, kNearCriticalDecidedFrom);
-    ASSERT_GT(a.clearanceA, a.wideClearance);
-    EXPECT_EQ(targetAbovePropertyAt(a, inside), Decided::yes);
-    a.clearanceA = a.wideClearance;
-    EXPECT_EQ(targetAbovePropertyAt(a, inside), Decided::unknown);
-    EXPECT_EQ(targetAbovePropertyAt(a, kNearCriticalDecidedFrom), Decided::yes);
-    EXPECT_EQ(targetAbovePropertyAt(a, f.Tc - 1), Decided::yes);
+    TargetTemperatureEnclosure e = enclosureFor(P, stepProperty(h, crossing, P), h);
+    ASSERT_TRUE(e.usable);
+    ASSERT_EQ(e.wideStretch, Decided::unknown);
+    ASSERT_TRUE(e.Ta > below && e.Tb < above) << e.Ta << " " << e.Tb;
+    ASSERT_GT(e.clearanceA, e.wideClearance);
+    ASSERT_GT(e.clearanceB, e.wideClearance);
+    EXPECT_EQ(targetAbovePropertyAt(e, below), Decided::yes);
+    EXPECT_EQ(targetAbovePropertyAt(e, above), Decided::no);
+    e.clearanceA = e.wideClearance;
+    e.clearanceB = e.wideClearance;
+    EXPECT_EQ(targetAbovePropertyAt(e, below), Decided::unknown);
+    EXPECT_EQ(targetAbovePropertyAt(e, above), Decided::unknown);
+    EXPECT_EQ(targetAbovePropertyAt(e, f.Tc - 1), Decided::yes);
+    EXPECT_EQ(targetAbovePropertyAt(e, kNearCriticalDecidedFrom), Decided::no);
 
-    const double Y = stepProperty(IsobarProperty::enthalpy, f.Tc - 10, P);
-    TargetTemperatureEnclosure b = enclosureFor(P, Y, IsobarProperty::enthalpy);
-    ASSERT_TRUE(b.usable);
-    ASSERT_LT(b.Tb, f.Tc);
-    ASSERT_GT(b.clearanceB, b.wideClearance);
-    EXPECT_EQ(targetAbovePropertyAt(b, inside), Decided::no);
-    b.clearanceB = b.wideClearance;
-    EXPECT_EQ(targetAbovePropertyAt(b, inside), Decided::unknown);
-    EXPECT_EQ(targetAbovePropertyAt(b, kNearCriticalDecidedFrom), Decided::no);
+    const struct {
+        double crossing;
+        Decided stretch;
+    } outside[] = {{kNearCriticalDecidedFrom + 20, Decided::yes}, {f.Tc - 10, Decided::no}};
+    for (const auto& c : outside) {
+        const double X = stepProperty(h, c.crossing, P);
+        const TargetTemperatureEnclosure o = enclosureFor(P, X, h);
+        ASSERT_TRUE(o.usable);
+        EXPECT_EQ(o.wideStretch, c.stretch) << c.crossing;
+        for (double mid : {kNearCriticalWideFrom, crossing, std::nextafter(kNearCriticalDecidedFrom, -INFINITY)}) {
+            EXPECT_EQ(targetAbovePropertyAt(o, mid), c.stretch) << mid;
+            EXPECT_EQ(c.stretch == Decided::yes, X > stepProperty(h, mid, P)) << mid;
+        }
+    }
 }
 
 }  // namespace
