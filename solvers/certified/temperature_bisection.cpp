@@ -253,7 +253,8 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
 TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts, double Xf,
                                                     double Xg) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, false, 0, false, nan, nan, 0, 0, 0, 0, 0, 0, 0, Decided::unknown};
+    TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, false, 0, false, nan, nan, 0, 0, 0, 0, 0, 0, 0,
+                                    Decided::unknown};
     if constexpr (kExactSteps) return e;
     QV_COUNT_TBISECT(enclosures, 1);
     const FluidData& f = g_fluidData;
