@@ -592,7 +592,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!parseArguments(argc, argv)) {
         std::fprintf(stderr, "usage: %s [--verbose] [--row R] [--from T] [--to T] [--margin-scale F] [--rounding-scale F] "
-                     "[--stretch-factor W]\n",
+                     "[--high-from T] [--wide-from T] [--stretch-factor W]\n",
                      argv[0]);
         return 2;
     }
