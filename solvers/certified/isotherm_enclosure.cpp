@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "model/fluid_data.h"
-#include "model/maths.h"
 #include "model/state_terms.h"
 
 namespace {
@@ -46,8 +45,6 @@ Form sForm(const IsothermBounds& iso) { return {iso.Bs, iso.Bsabs, iso.Hs, iso.H
 bool inDomain(const IsothermBounds& iso, double da, double db) {
     return iso.usable && da >= kMinDelta && da <= db && db <= kMaxDelta;
 }
-
-double densityFactor(double delta) { return maths::exp(-(seriesCoefficients().gamma * delta) * delta); }
 
 // e at delta (section 2): bounds |evaluated - reference| and the roundings of
 // the interval form at every delta up to this one.
@@ -101,8 +98,8 @@ void rangeOf(const Form& f, double da, double db, double& lo, double& hi) {
         }
         m2 = m2 + f.Habs[m] * qb;
     }
-    const double Ea = densityFactor(da);  // the larger
-    const double Eb = db == da ? Ea : densityFactor(db);
+    const double Ea = densityFactorOf(da);  // the larger
+    const double Eb = db == da ? Ea : densityFactorOf(db);
     const double e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
     lo = (plo + (Eb * posA - Ea * negB)) - e;
     hi = (phi + (Ea * posB - Eb * negA)) + e;
@@ -157,7 +154,7 @@ double pointCentreAt(const Form& f, double delta, double& e, double* Eout = null
             negB = negB - c * q;
         m2 = m2 + f.Habs[m] * q;
     }
-    const double E = densityFactor(delta);
+    const double E = densityFactorOf(delta);
     if (Eout) *Eout = E;
     e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
     return plo + (E * posA - E * negB);
@@ -204,7 +201,7 @@ bool positiveOn(const Form& f, double da, double loA, double eA, double db, doub
 // The cheap form's Z and s + Z at delta (no bounds): Newton's function and slope.
 void centerValues(const IsothermBounds& iso, double delta, double& Z, double& S) {
     const double d2 = delta * delta;
-    const double E = densityFactor(delta);
+    const double E = densityFactorOf(delta);
     double p1 = iso.B[8], s1 = iso.Bs[8];
     for (int j = 7; j >= 1; --j) {
         p1 = p1 * delta + iso.B[j];
