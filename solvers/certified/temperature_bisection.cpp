@@ -336,7 +336,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     // Ta below and Tb above, each clear of X by more than the margin (the
     // wide clearance in the wide stretch, and from the first distance on
     // when the crossing lies there).
-    const bool crossingWide = T1 >= e.wideFrom && T1 < e.wideTo;
+    const bool crossingWide = inWideStretch(e, T1);
     const double step = 2 * (crossingWide ? e.wideClearance : margin) / slope + 1e-12 * (std::fabs(T1) + 459.67);
     double Ta = -std::numeric_limits<double>::infinity();
     double Tb = std::numeric_limits<double>::infinity();
@@ -346,7 +346,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     for (int attempt = 0; attempt < 5 && !haveA; ++attempt, d *= 8) {
         double T = T1 - d;
         // Not inside the undecided stretch: from its lower end instead.
-        if (T >= e.undecidedFrom && T < e.undecidedTo) T = e.undecidedFrom - kUndecidedClearance;
+        if (inUndecidedStretch(e, T)) T = e.undecidedFrom - kUndecidedClearance;
         if (T <= m.Tmin) {
             // No midpoint lies below Tmin.
             haveA = true;
@@ -354,7 +354,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         }
         double F;
         if (!propertyOnIsobar(property, T, P, lastV, F)) return e;
-        const double needed = T >= e.wideFrom && T < e.wideTo ? e.wideClearance : margin;
+        const double needed = inWideStretch(e, T) ? e.wideClearance : margin;
         if (X - F > needed && (supercritical || clearOfSwitch(T, P))) {
             Ta = T;
             clearanceA = X - F;
@@ -364,11 +364,11 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     d = step;
     for (int attempt = 0; attempt < 5 && !haveB; ++attempt, d *= 8) {
         double T = T1 + d;
-        if (T >= e.undecidedFrom && T < e.undecidedTo) T = e.undecidedTo;
+        if (inUndecidedStretch(e, T)) T = e.undecidedTo;
         if (T >= kHottestDecided) return e;
         double F;
         if (!propertyOnIsobar(property, T, P, lastV, F)) return e;
-        const double needed = T >= e.wideFrom && T < e.wideTo ? e.wideClearance : margin;
+        const double needed = inWideStretch(e, T) ? e.wideClearance : margin;
         if (F - X > needed && (supercritical || clearOfSwitch(T, P))) {
             Tb = T;
             clearanceB = F - X;

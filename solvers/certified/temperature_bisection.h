@@ -101,11 +101,17 @@ constexpr double kHighestPressureOverPmax = 1 / 1.1;
 TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts, double Xf,
                                                     double Xg);
 
+// T in the stretch where rule 1 decides nothing, and in the wide stretch.
+inline bool inUndecidedStretch(const TargetTemperatureEnclosure& e, double T) {
+    return T >= e.undecidedFrom && T < e.undecidedTo;
+}
+inline bool inWideStretch(const TargetTemperatureEnclosure& e, double T) { return T >= e.wideFrom && T < e.wideTo; }
+
 // X > g(mid), as far as the enclosure settles it.
 inline Decided targetAbovePropertyAt(const TargetTemperatureEnclosure& e, double mid) {
     if (!e.usable) return Decided::unknown;
-    if (mid >= e.undecidedFrom && mid < e.undecidedTo) return Decided::unknown;
-    const bool wide = mid >= e.wideFrom && mid < e.wideTo;
+    if (inUndecidedStretch(e, mid)) return Decided::unknown;
+    const bool wide = inWideStretch(e, mid);
     if (wide && e.wideStretch != Decided::unknown) return e.wideStretch;
     if (mid <= e.Ta) return !wide || e.clearanceA > e.wideClearance ? Decided::yes : Decided::unknown;
     if (mid >= e.Tb && mid <= kHottestDecided)
