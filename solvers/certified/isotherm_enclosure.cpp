@@ -133,37 +133,33 @@ double pointCentreAt(const Form& f, double delta, double& e) {
 }
 
 // Order of the Taylor model of section 3: the coefficients up to t^6 are
-// formed, the rest bounded by the series of magnitudes.
+// formed, the rest bounded by the majorant series.
 constexpr int kTaylorOrder = 6;
-constexpr double kInverse[kTaylorOrder + 1] = {1.0, 1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 5, 1.0 / 6, 1.0 / 7};
+constexpr double kInverse[kTaylorOrder + 1] = {1.0, 1.0, 1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 5, 1.0 / 6};
 // The roundings of the model's own arithmetic, relative to the majorant's
 // value at the radius (section 3).
 constexpr double kTaylorRounding = 1e-12;
 
-// The Taylor coefficients at c of sum p[j] delta^j (j = 0..n) up to order
-// kTaylorOrder (repeated synthetic division), in s; in m those of
-// sum |p[j]| delta^j, by the same operations on the magnitudes.
-void taylorCoefficientsAt(const double* p, int n, double c, double* s, double* m) {
-    double ws[15], wm[15];
-    for (int j = 0; j <= n; ++j) {
-        ws[j] = p[j];
-        wm[j] = std::fabs(p[j]);
-    }
+// A Taylor coefficient (lane 0) and the majorant's (lane 1), formed by the
+// same operations.
+using CoefficientPair = double __attribute__((vector_size(16)));
+
+// In place, the Taylor coefficients at x of sum w[j] y^j (j = 0..7) up to
+// order kTaylorOrder (repeated synthetic division): w[k] for k <= kTaylorOrder.
+void shiftTo(CoefficientPair* w, int n, double x) {
+    const CoefficientPair xx = {x, x};
+#pragma GCC unroll 8
     for (int k = 0; k <= kTaylorOrder; ++k) {
-        for (int j = n - 1; j >= k; --j) {
-            ws[j] = ws[j] + c * ws[j + 1];
-            wm[j] = wm[j] + c * wm[j + 1];
-        }
-        s[k] = ws[k];
-        m[k] = wm[k];
+#pragma GCC unroll 8
+        for (int j = n - 1; j >= k; --j) w[j] = w[j] + xx * w[j + 1];
     }
 }
 
-// sum |p[j]| x^j (j = 0..n).
-double magnitudeAt(const double* p, int n, double x) {
-    double v = std::fabs(p[n]);
-    for (int j = n - 1; j >= 0; --j) v = v * x + std::fabs(p[j]);
-    return v;
+// C(i, k - i) (2c)^(2i - k) is the coefficient of t^k in s^i, s = 2 c t + t^2.
+constexpr double binomial(int n, int k) {
+    double b = 1;
+    for (int i = 0; i < k; ++i) b = b * (n - i) / (i + 1);
+    return b;
 }
 
 // A lower bound of F at every delta in [a, b] (0 < a < b, inside the
@@ -176,55 +172,61 @@ double taylorLowerBound(const Form& f, double a, double b, double& centre) {
     const double c = 0.5 * (a + b);
     const double up = b - c, down = c - a;
     const double r = (up > down ? up : down) * (1 + 1e-15);  // at least both real half-widths
-    double p[9], q[15];
-    p[0] = 1.0;
-    for (int j = 1; j <= 8; ++j) p[j] = f.B[j];
-    const int nq = 2 * f.topH;
-    for (int j = 0; j <= nq; ++j) q[j] = 0;
-    for (int m = 1; m <= f.topH; ++m) q[2 * m] = f.H[m];
-    double P[kTaylorOrder + 1], Pm[kTaylorOrder + 1], Q[kTaylorOrder + 1], Qm[kTaylorOrder + 1];
-    taylorCoefficientsAt(p, 8, c, P, Pm);
-    taylorCoefficientsAt(q, nq, c, Q, Qm);
-    // E(c + t) = E(c) exp(-gamma (2 c t + t^2)): its coefficients e[k]
-    // follow from E' = -2 gamma delta E; em[k] those of
-    // E(c) exp(gamma (2 c t + t^2)), which bound |e[k]|.
-    const double twoGamma = seriesCoefficients().twoGamma;
-    const double Ec = densityFactorOf(c);
-    double e[kTaylorOrder + 1], em[kTaylorOrder + 1];
-    e[0] = Ec;
-    em[0] = Ec;
-    e[1] = -twoGamma * (c * Ec);
-    em[1] = twoGamma * (c * Ec);
-    for (int k = 1; k < kTaylorOrder; ++k) {
-        e[k + 1] = -twoGamma * (c * e[k] + e[k - 1]) * kInverse[k];
-        em[k + 1] = twoGamma * (c * em[k] + em[k - 1]) * kInverse[k];
-    }
-    // F's coefficients fk, and the majorant's mk >= |fk|.
-    double fk[kTaylorOrder + 1], mk[kTaylorOrder + 1];
-    for (int k = 0; k <= kTaylorOrder; ++k) {
-        double s = P[k], m = Pm[k];
-        for (int i = 0; i <= k; ++i) {
-            s = s + e[i] * Q[k - i];
-            m = m + em[i] * Qm[k - i];
-        }
-        fk[k] = s;
-        mk[k] = m;
-    }
-    // The majorant at r, whole: sum mk r^k over every k.
-    const double top = c + r;
+    // The polynomial part 1 + sum B[j] delta^j at c.
+    CoefficientPair p[9];
+    p[0] = CoefficientPair{1.0, 1.0};
+    for (int j = 1; j <= 8; ++j) p[j] = CoefficientPair{f.B[j], std::fabs(f.B[j])};
+    shiftTo(p, 8, c);
+    // E sum H[m] delta^(2m) = g(u), u = delta^2, g(u) = exp(-gamma u) R(u):
+    // at u0 = c^2, g = E(c) exp(-gamma s) R(u0 + s), s = 2 c t + t^2. First
+    // R's coefficients at u0 (majorant: the |H[m]|), then those of the
+    // product in s (majorant: exp(+gamma s)).
+    CoefficientPair h[8];
+    h[0] = CoefficientPair{0.0, 0.0};
+    for (int m = 1; m <= 7; ++m) h[m] = m <= f.topH ? CoefficientPair{f.H[m], std::fabs(f.H[m])} : CoefficientPair{};
+    const double u0 = c * c;
+    shiftTo(h, 7, u0);
     const double gamma = seriesCoefficients().gamma;
-    const double majorant =
-        magnitudeAt(p, 8, top) + (Ec * maths::exp(gamma * ((c + top) * r))) * magnitudeAt(q, nq, top);
-    double formed = mk[kTaylorOrder], higher = std::fabs(fk[kTaylorOrder]);
+    CoefficientPair expSeries[kTaylorOrder + 1];  // (-gamma)^l / l! and gamma^l / l!
+    expSeries[0] = CoefficientPair{1.0, 1.0};
+    for (int l = 1; l <= kTaylorOrder; ++l) expSeries[l] = expSeries[l - 1] * CoefficientPair{-gamma, gamma} * kInverse[l];
+    CoefficientPair g[kTaylorOrder + 1];
+    for (int i = 0; i <= kTaylorOrder; ++i) {
+        CoefficientPair v = {0.0, 0.0};
+        for (int l = 0; l <= i; ++l) v = v + expSeries[l] * h[i - l];
+        g[i] = v;
+    }
+    // Into powers of t: s^i holds t^k for i <= k <= 2i.
+    double twoC[kTaylorOrder + 1];
+    twoC[0] = 1;
+    for (int q = 1; q <= kTaylorOrder; ++q) twoC[q] = twoC[q - 1] * (2 * c);
+    const double Ec = densityFactorOf(c);
+    CoefficientPair fk[kTaylorOrder + 1];
+#pragma GCC unroll 8
+    for (int k = 0; k <= kTaylorOrder; ++k) {
+        CoefficientPair v = {0.0, 0.0};
+#pragma GCC unroll 8
+        for (int i = (k + 1) / 2; i <= k; ++i) v = v + g[i] * (binomial(i, k - i) * twoC[2 * i - k]);
+        fk[k] = p[k] + v * Ec;
+    }
+    // The majorant at r, whole (every order): |coefficients| at c + r and
+    // E(c) exp(gamma (2 c r + r^2)).
+    const double top = c + r;
+    const double u = top * top;
+    double pm = 0, hm = 0;
+    for (int j = 8; j >= 1; --j) pm = pm * top + std::fabs(f.B[j]);
+    for (int m = f.topH; m >= 1; --m) hm = hm * u + std::fabs(f.H[m]);
+    const double majorant = (pm * top + 1.0) + (Ec * maths::exp(gamma * ((c + top) * r))) * (hm * u);
+    double formed = fk[kTaylorOrder][1], higher = std::fabs(fk[kTaylorOrder][0]);
     for (int k = kTaylorOrder - 1; k >= 0; --k) {
-        formed = formed * r + mk[k];
-        if (k >= 3) higher = higher * r + std::fabs(fk[k]);
+        formed = formed * r + fk[k][1];
+        if (k >= 3) higher = higher * r + std::fabs(fk[k][0]);
     }
     const double r2 = r * r;
-    const double tail = majorant - formed;  // sum of mk r^k beyond kTaylorOrder
+    const double tail = majorant - formed;  // the majorant's terms beyond kTaylorOrder
     higher = higher * (r2 * r);            // sum of |fk| r^k for k = 3..kTaylorOrder
     // The quadratic f0 + f1 t + f2 t^2 at its least on [-r, r].
-    const double f0 = fk[0], f1 = fk[1], f2 = fk[2];
+    const double f0 = fk[0][0], f1 = fk[1][0], f2 = fk[2][0];
     const double quadratic = f2 > 0 && std::fabs(f1) < 2 * f2 * r ? f0 - (f1 * f1) / (4 * f2)
                                                                   : f0 - std::fabs(f1) * r + f2 * r2;
     centre = f0;
@@ -362,6 +364,12 @@ bool slopeSumAboveOn(const IsothermBounds& iso, double da, double db, double thr
     if (!(threshold >= kSignMargin)) threshold = kSignMargin;
     int budget = pieces;
     return positiveOnWith(sForm(iso), da, db, threshold, budget);
+}
+
+double slopeSumLowerBound(const IsothermBounds& iso, double da, double db) {
+    if (!inDomain(iso, da, db) || !(da < db)) return std::numeric_limits<double>::quiet_NaN();
+    double centre;
+    return lowerBoundOn(sForm(iso), da, db, centre);
 }
 
 bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB) {
