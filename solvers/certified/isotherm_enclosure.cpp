@@ -155,6 +155,23 @@ void shiftTo(CoefficientPair* w, int n, double x) {
     }
 }
 
+// The coefficients of exp(-gamma s) and exp(gamma s) up to s^kTaylorOrder:
+// (-gamma)^l / l! and gamma^l / l!, formed once per process.
+struct ExpSeries {
+    CoefficientPair term[kTaylorOrder + 1];
+};
+
+const ExpSeries& expSeries() {
+    static const ExpSeries series = [] {
+        const double gamma = seriesCoefficients().gamma;
+        ExpSeries x;
+        x.term[0] = CoefficientPair{1.0, 1.0};
+        for (int l = 1; l <= kTaylorOrder; ++l) x.term[l] = x.term[l - 1] * CoefficientPair{-gamma, gamma} * kInverse[l];
+        return x;
+    }();
+    return series;
+}
+
 // C(i, k - i) (2c)^(2i - k) is the coefficient of t^k in s^i, s = 2 c t + t^2.
 constexpr double binomial(int n, int k) {
     double b = 1;
@@ -186,14 +203,13 @@ double taylorLowerBound(const Form& f, double a, double b, double& centre) {
     for (int m = 1; m <= 7; ++m) h[m] = m <= f.topH ? CoefficientPair{f.H[m], std::fabs(f.H[m])} : CoefficientPair{};
     const double u0 = c * c;
     shiftTo(h, 7, u0);
-    const double gamma = seriesCoefficients().gamma;
-    CoefficientPair expSeries[kTaylorOrder + 1];  // (-gamma)^l / l! and gamma^l / l!
-    expSeries[0] = CoefficientPair{1.0, 1.0};
-    for (int l = 1; l <= kTaylorOrder; ++l) expSeries[l] = expSeries[l - 1] * CoefficientPair{-gamma, gamma} * kInverse[l];
+    const ExpSeries& x = expSeries();
     CoefficientPair g[kTaylorOrder + 1];
+#pragma GCC unroll 8
     for (int i = 0; i <= kTaylorOrder; ++i) {
         CoefficientPair v = {0.0, 0.0};
-        for (int l = 0; l <= i; ++l) v = v + expSeries[l] * h[i - l];
+#pragma GCC unroll 8
+        for (int l = 0; l <= i; ++l) v = v + x.term[l] * h[i - l];
         g[i] = v;
     }
     // Into powers of t: s^i holds t^k for i <= k <= 2i.
@@ -211,6 +227,7 @@ double taylorLowerBound(const Form& f, double a, double b, double& centre) {
     }
     // The majorant at r, whole (every order): |coefficients| at c + r and
     // E(c) exp(gamma (2 c r + r^2)).
+    const double gamma = seriesCoefficients().gamma;
     const double top = c + r;
     const double u = top * top;
     double pm = 0, hm = 0;
