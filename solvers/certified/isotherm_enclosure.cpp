@@ -144,7 +144,7 @@ constexpr double kTaylorRounding = 1e-12;
 // same operations.
 using CoefficientPair = double __attribute__((vector_size(16)));
 
-// In place, the Taylor coefficients at x of sum w[j] y^j (j = 0..7) up to
+// In place, the Taylor coefficients at x of sum w[j] y^j (j = 0..n) up to
 // order kTaylorOrder (repeated synthetic division): w[k] for k <= kTaylorOrder.
 void shiftTo(CoefficientPair* w, int n, double x) {
     const CoefficientPair xx = {x, x};
@@ -423,8 +423,6 @@ double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool roo
     bool any = false;
     int failures = 0;
     for (int budget = kReachTries; budget > 0 && x != far && failures < kReachFailures; --budget) {
-        // A piece shorter than a fraction of a search step gains nothing.
-        if (!(h > kShortestPiece * x)) break;
         double y = rootAtUpperEnd ? x + h : x - h;
         if (rootAtUpperEnd ? !(y < far) : !(y > far)) y = far;
         const double a = x < y ? x : y;
@@ -437,6 +435,8 @@ double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool roo
         } else {
             h = 0.5 * h;
             ++failures;
+            // A piece shorter than a fraction of a search step gains nothing.
+            if (!(h > kShortestPiece * x)) break;
         }
     }
     if (!any) return none;

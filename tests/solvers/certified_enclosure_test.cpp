@@ -101,7 +101,7 @@ double evaluatedSlopeSum(const TemperatureTerms& tt, double delta) {
 // region or across it (below Tc, between the two spinodals s + Z dips
 // below zero between ends where it is positive), with thresholds up to
 // nearly the smaller end value: what keeps such an interval uncertified is
-// the bound of the curvature, M2 h^2 / 8.
+// the dip between the ends, which only the Taylor models of its pieces see.
 TEST(IsothermEnclosure, SlopeSumCertifiedAboveItsThresholdAtEveryDensity) {
     Sampler s;
     long certified = 0, checked = 0;
