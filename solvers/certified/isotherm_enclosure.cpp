@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "model/fluid_data.h"
+#include "model/maths.h"
 #include "model/state_terms.h"
 
 namespace {
@@ -26,8 +27,7 @@ constexpr double kDenseLiquid = 1.6;
 constexpr double kNearRoot = 0.05;
 constexpr int kReachTries = 256;     // pieces monotoneReach tries,
 constexpr int kReachFailures = 24;   // and the failures that end it
-constexpr double kTopAhead = 1.25;  // upwards, M2 and e formed this far above a piece's start,
-constexpr double kTopReuse = 0.8;   // and kept while the start stays above this part of it
+constexpr double kShortestPiece = 2.5e-4;  // relative to delta: a quarter of a search step
 
 // One of the two forms: Z - 1 (or s + Z - 1) = sum B[j] delta^j (j = 1..8)
 // + E sum H[m] delta^(2m) (m = 1..topH).
@@ -105,38 +105,11 @@ void rangeOf(const Form& f, double da, double db, double& lo, double& hi) {
     hi = (phi + (Ea * posB - Eb * negA)) + e;
 }
 
-// A bound of |F''| at every delta in [0, db] (section 3): the second
-// derivative of each term with the coefficient's magnitude (the computed
-// one plus 4e-15 times its absolute sum: at least that of the reference
-// function) and E taken as eMax: 1, or on [da, db] the bound eMaxFrom(E(da)).
-double secondDerivativeBound(const Form& f, double db, double eMax = 1.0) {
-    double m = 0, p = 1;  // p = db^(j-2)
-    for (int j = 2; j <= 8; ++j) {
-        const double c = std::fabs(f.B[j]) + 4e-15 * f.Babs[j];
-        m = m + c * (j * (j - 1)) * p;
-        p = p * db;
-    }
-    const double gamma = seriesCoefficients().gamma;
-    const double d2 = db * db;
-    double q = 1;  // db^(2m-2)
-    for (int k = 1; k <= f.topH; ++k) {
-        const double c = std::fabs(f.H[k]) + 4e-15 * f.Habs[k];
-        const double t = (2 * k) * (2 * k - 1) + d2 * (2 * gamma * (4 * k + 1) + d2 * (4 * gamma * gamma));
-        m = m + c * t * q * eMax;
-        q = q * d2;
-    }
-    return m * (1 + 1e-12);
-}
-
-// An upper bound of the true E = exp(-gamma delta^2) at every delta at or
-// above da, from the library's E(da) (section 3).
-double eMaxFrom(double libraryE) { return libraryE * (1 + 1e-14); }
-
 // The point range at delta is (centre - e, centre + e): lo and hi of
 // rangeOf(f, delta, delta) by the same operations in the same order (with
 // da = db, plo and phi are one sum, posA and posB, negA and negB likewise,
 // and Ea = Eb), formed once. e is errorBound(f, delta), bit for bit.
-double pointCentreAt(const Form& f, double delta, double& e, double* Eout = nullptr) {
+double pointCentreAt(const Form& f, double delta, double& e) {
     double plo = 1.0, m1 = 0, p = 1;
     for (int j = 1; j <= 8; ++j) {
         p = p * delta;
@@ -155,47 +128,150 @@ double pointCentreAt(const Form& f, double delta, double& e, double* Eout = null
         m2 = m2 + f.Habs[m] * q;
     }
     const double E = densityFactorOf(delta);
-    if (Eout) *Eout = E;
     e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
     return plo + (E * posA - E * negB);
 }
 
-// The lower end of the point range at delta.
-double lowerAt(const Form& f, double delta) {
-    double e;
-    const double centre = pointCentreAt(f, delta, e);
-    return centre - e;
+// Order of the Taylor model of section 3: the coefficients up to t^6 are
+// formed, the rest bounded by the majorant series.
+constexpr int kTaylorOrder = 6;
+constexpr double kInverse[kTaylorOrder + 1] = {1.0, 1.0, 1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 5, 1.0 / 6};
+// The roundings of the model's own arithmetic, relative to the majorant's
+// value at the radius (section 3).
+constexpr double kTaylorRounding = 1e-12;
+
+// A Taylor coefficient (lane 0) and the majorant's (lane 1), formed by the
+// same operations.
+using CoefficientPair = double __attribute__((vector_size(16)));
+
+// In place, the Taylor coefficients at x of sum w[j] y^j (j = 0..n) up to
+// order kTaylorOrder (repeated synthetic division): w[k] for k <= kTaylorOrder.
+void shiftTo(CoefficientPair* w, int n, double x) {
+    const CoefficientPair xx = {x, x};
+#pragma GCC unroll 8
+    for (int k = 0; k <= kTaylorOrder; ++k) {
+#pragma GCC unroll 8
+        for (int j = n - 1; j >= k; --j) w[j] = w[j] + xx * w[j + 1];
+    }
 }
 
-// F > threshold (at least kSignMargin) on [da, db] (section 3): the line
-// through the point bounds at the ends, less M2 h^2 / 8 and e(db); else the
-// two halves, within the budget of pieces.
-// F > threshold on [da, db] with M2 and e those at the top of the whole
-// interval being split: both grow with delta, so they bound every piece's
-// own.
-bool positiveOnWith(const Form& f, double da, double loA, double db, double loB, double threshold, double M2,
-                    double e, int& budget) {
-    // A point where even the point bound is not above the threshold ends the search.
-    if (!(loA > threshold && loB > threshold) || --budget < 0) return false;
-    const double h = db - da;
-    const double line = loA < loB ? loA : loB;
-    const double interpolated = line - M2 * (h * h) * 0.125 - e;
-    if (interpolated > threshold) return true;
-    if (!(interpolated == interpolated) || budget < 2) return false;
+// The coefficients of exp(-gamma s) and exp(gamma s) up to s^kTaylorOrder:
+// (-gamma)^l / l! and gamma^l / l!, formed once per process.
+struct ExpSeries {
+    CoefficientPair term[kTaylorOrder + 1];
+};
+
+const ExpSeries& expSeries() {
+    static const ExpSeries series = [] {
+        const double gamma = seriesCoefficients().gamma;
+        ExpSeries x;
+        x.term[0] = CoefficientPair{1.0, 1.0};
+        for (int l = 1; l <= kTaylorOrder; ++l) x.term[l] = x.term[l - 1] * CoefficientPair{-gamma, gamma} * kInverse[l];
+        return x;
+    }();
+    return series;
+}
+
+// C(i, k - i) (2c)^(2i - k) is the coefficient of t^k in s^i, s = 2 c t + t^2.
+constexpr double binomial(int n, int k) {
+    double b = 1;
+    for (int i = 0; i < k; ++i) b = b * (n - i) / (i + 1);
+    return b;
+}
+
+// A lower bound of F at every delta in [a, b] (0 < a < b, inside the
+// domain), F the form with the stored coefficients and the true E, by its
+// Taylor model at the centre c (section 3): the quadratic part minimised
+// exactly over [c - r, c + r], the terms of order 3 to 6 by their
+// magnitudes at r, the rest by the majorant series, and the roundings of
+// all this arithmetic. centre is the model's value at c.
+double taylorLowerBound(const Form& f, double a, double b, double& centre) {
+    const double c = 0.5 * (a + b);
+    const double up = b - c, down = c - a;
+    const double r = (up > down ? up : down) * (1 + 1e-15);  // at least both real half-widths
+    // The polynomial part 1 + sum B[j] delta^j at c.
+    CoefficientPair p[9];
+    p[0] = CoefficientPair{1.0, 1.0};
+    for (int j = 1; j <= 8; ++j) p[j] = CoefficientPair{f.B[j], std::fabs(f.B[j])};
+    shiftTo(p, 8, c);
+    // E sum H[m] delta^(2m) = g(u), u = delta^2, g(u) = exp(-gamma u) R(u):
+    // at u0 = c^2, g = E(c) exp(-gamma s) R(u0 + s), s = 2 c t + t^2. First
+    // R's coefficients at u0 (majorant: the |H[m]|), then those of the
+    // product in s (majorant: exp(+gamma s)).
+    CoefficientPair h[8];
+    h[0] = CoefficientPair{0.0, 0.0};
+    for (int m = 1; m <= 7; ++m) h[m] = m <= f.topH ? CoefficientPair{f.H[m], std::fabs(f.H[m])} : CoefficientPair{};
+    const double u0 = c * c;
+    shiftTo(h, 7, u0);
+    const ExpSeries& x = expSeries();
+    CoefficientPair g[kTaylorOrder + 1];
+#pragma GCC unroll 8
+    for (int i = 0; i <= kTaylorOrder; ++i) {
+        CoefficientPair v = {0.0, 0.0};
+#pragma GCC unroll 8
+        for (int l = 0; l <= i; ++l) v = v + x.term[l] * h[i - l];
+        g[i] = v;
+    }
+    // Into powers of t: s^i holds t^k for i <= k <= 2i.
+    double twoC[kTaylorOrder + 1];
+    twoC[0] = 1;
+    for (int q = 1; q <= kTaylorOrder; ++q) twoC[q] = twoC[q - 1] * (2 * c);
+    const double Ec = densityFactorOf(c);
+    CoefficientPair fk[kTaylorOrder + 1];
+#pragma GCC unroll 8
+    for (int k = 0; k <= kTaylorOrder; ++k) {
+        CoefficientPair v = {0.0, 0.0};
+#pragma GCC unroll 8
+        for (int i = (k + 1) / 2; i <= k; ++i) v = v + g[i] * (binomial(i, k - i) * twoC[2 * i - k]);
+        fk[k] = p[k] + v * Ec;
+    }
+    // The majorant at r, whole (every order): |coefficients| at c + r and
+    // E(c) exp(gamma (2 c r + r^2)).
+    const double gamma = seriesCoefficients().gamma;
+    const double top = c + r;
+    const double u = top * top;
+    double pm = 0, hm = 0;
+    for (int j = 8; j >= 1; --j) pm = pm * top + std::fabs(f.B[j]);
+    for (int m = f.topH; m >= 1; --m) hm = hm * u + std::fabs(f.H[m]);
+    const double majorant = (pm * top + 1.0) + (Ec * maths::exp(gamma * ((c + top) * r))) * (hm * u);
+    double formed = fk[kTaylorOrder][1], higher = std::fabs(fk[kTaylorOrder][0]);
+    for (int k = kTaylorOrder - 1; k >= 0; --k) {
+        formed = formed * r + fk[k][1];
+        if (k >= 3) higher = higher * r + std::fabs(fk[k][0]);
+    }
+    const double r2 = r * r;
+    const double tail = majorant - formed;  // the majorant's terms beyond kTaylorOrder
+    higher = higher * (r2 * r);            // sum of |fk| r^k for k = 3..kTaylorOrder
+    // The quadratic f0 + f1 t + f2 t^2 at its least on [-r, r].
+    const double f0 = fk[0][0], f1 = fk[1][0], f2 = fk[2][0];
+    const double quadratic = f2 > 0 && std::fabs(f1) < 2 * f2 * r ? f0 - (f1 * f1) / (4 * f2)
+                                                                  : f0 - std::fabs(f1) * r + f2 * r2;
+    centre = f0;
+    return quadratic - (higher + tail) - kTaylorRounding * majorant;
+}
+
+// The bound of s + Z (reference and evaluation) on [a, b] that the
+// certificates compare with their threshold: the Taylor model's, less e(b)
+// twice (section 3). centre: the model's value at the centre, less the same.
+double lowerBoundOn(const Form& f, double a, double b, double& centre) {
+    const double e2 = 2 * errorBound(f, b);
+    const double lower = taylorLowerBound(f, a, b, centre) - e2;
+    centre = centre - e2;
+    return lower;
+}
+
+// F > threshold (at least kSignMargin) on [da, db] (section 3): the Taylor
+// model of the whole interval, else of its two halves, within the budget
+// of pieces.
+bool positiveOnWith(const Form& f, double da, double db, double threshold, int& budget) {
+    if (--budget < 0) return false;
+    double centre;
+    if (lowerBoundOn(f, da, db, centre) > threshold) return true;
+    // Where F at the centre is not above the threshold no split helps.
+    if (!(centre > threshold) || budget < 2) return false;
     const double mid = 0.5 * (da + db);
     if (!(mid > da && mid < db)) return false;
-    const double loMid = lowerAt(f, mid);
-    return positiveOnWith(f, da, loA, mid, loMid, threshold, M2, e, budget) &&
-           positiveOnWith(f, mid, loMid, db, loB, threshold, M2, e, budget);
-}
-
-// eA: the library's E(da); every piece lies in [da, db], where E is at most
-// eMaxFrom(eA). errorB: e(db), as the point range at db formed it.
-bool positiveOn(const Form& f, double da, double loA, double eA, double db, double loB, double errorB,
-                double threshold, int& budget) {
-    if (!(threshold >= kSignMargin)) threshold = kSignMargin;
-    return positiveOnWith(f, da, loA, db, loB, threshold, secondDerivativeBound(f, db, eMaxFrom(eA)), errorB,
-                          budget);
+    return positiveOnWith(f, da, mid, threshold, budget) && positiveOnWith(f, mid, db, threshold, budget);
 }
 
 // The cheap form's Z and s + Z at delta (no bounds): Newton's function and slope.
@@ -302,13 +378,15 @@ double rootVolume(const PressureEnclosure& pe) { return g_fluidData.vc / pe.root
 
 bool slopeSumAboveOn(const IsothermBounds& iso, double da, double db, double threshold, int pieces) {
     if (!inDomain(iso, da, db)) return false;
+    if (!(threshold >= kSignMargin)) threshold = kSignMargin;
     int budget = pieces;
-    const Form f = sForm(iso);
-    double eRange, eA;
-    const double loA = pointCentreAt(f, da, eRange, &eA) - eRange;
-    double errorB;
-    const double loB = pointCentreAt(f, db, errorB) - errorB;
-    return positiveOn(f, da, loA, eA, db, loB, errorB, threshold, budget);
+    return positiveOnWith(sForm(iso), da, db, threshold, budget);
+}
+
+double slopeSumLowerBound(const IsothermBounds& iso, double da, double db) {
+    if (!inDomain(iso, da, db) || !(da < db)) return std::numeric_limits<double>::quiet_NaN();
+    double centre;
+    return lowerBoundOn(sForm(iso), da, db, centre);
 }
 
 bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB) {
@@ -327,18 +405,6 @@ bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB, int p
     return slopeSumAboveOn(*pe.iso, dMin, dMax, threshold, pieces);
 }
 
-namespace {
-
-// One piece of length h certified (section 3): the point bounds at both
-// ends above the threshold, and the line through them less M2 h^2 / 8 and
-// e as well.
-bool pieceAbove(double loA, double loB, double h, double M2, double e, double threshold) {
-    const double line = loA < loB ? loA : loB;
-    return loA > threshold && loB > threshold && line - M2 * (h * h) * 0.125 - e > threshold;
-}
-
-}  // namespace
-
 double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool rootAtUpperEnd) {
     const double none = std::numeric_limits<double>::quiet_NaN();
     if (!pe.usable || !(vA < vB)) return none;
@@ -351,57 +417,26 @@ double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool roo
     // Certified so far: delta from the end the walk starts at to x.
     double x = rootAtUpperEnd ? dMin : dMax;
     const double far = rootAtUpperEnd ? dMax : dMin;
-    const double direction = rootAtUpperEnd ? 1.0 : -1.0;
-    double loX = lowerAt(f, x);
-    // M2 and e of a piece are those at a delta `top` at or above its upper
-    // end (both grow with delta), formed again when the piece leaves
-    // [kTopReuse top, top].
-    double top = -1, M2 = 0, e = 0;
-    // Where the walk's first piece takes them at dMax (downwards always,
-    // upwards when dMin is within kTopReuse of dMax), the whole interval is
-    // tried first as one piece: none of its values waits for another,
-    // whereas each piece of the walk waits for the bound at its start (its
-    // length is formed from it). On most such intervals this one piece is
-    // all the walk would find.
-    if (x != far && (!rootAtUpperEnd || dMin >= kTopReuse * dMax)) {
-        top = dMax;
-        M2 = secondDerivativeBound(f, top);
-        e = errorBound(f, top);
-        if (pieceAbove(loX, lowerAt(f, far), dMax - dMin, M2, e, threshold)) return rootAtUpperEnd ? vA : vB;
-    }
-    if (!(loX > threshold)) return none;
+    // The next piece's length: the whole interval first, halved after a
+    // failure and doubled after a success.
+    double h = dMax - dMin;
     bool any = false;
     int failures = 0;
-    double shrink = 1;  // the predicted length: halved after a failure, doubled after a success
     for (int budget = kReachTries; budget > 0 && x != far && failures < kReachFailures; --budget) {
-        // The piece whose interpolation loss M2 h^2 / 8 + e is 0.85 of
-        // the margin loX - threshold, were the far end's bound as x's.
-        if (!(x <= top && x >= kTopReuse * top)) {
-            // Downwards x is the piece's upper end; upwards a little ahead of it.
-            top = rootAtUpperEnd && x * kTopAhead < dMax ? x * kTopAhead : rootAtUpperEnd ? dMax : x;
-            M2 = secondDerivativeBound(f, top);
-            e = errorBound(f, top);
-        }
-        const double spare = 0.85 * (loX - threshold) - e;
-        if (!(spare > 0) || !(M2 > 0)) break;
-        double y = x + direction * shrink * std::sqrt(8 * spare / M2);
-        if ((direction > 0 && !(y < far)) || (direction < 0 && !(y > far))) y = far;
+        double y = rootAtUpperEnd ? x + h : x - h;
+        if (rootAtUpperEnd ? !(y < far) : !(y > far)) y = far;
         const double a = x < y ? x : y;
         const double b = x < y ? y : x;
-        if (b > top) {  // an upward piece beyond the reused top: its own bounds
-            top = b;
-            M2 = secondDerivativeBound(f, top);
-            e = errorBound(f, top);
-        }
-        const double loY = lowerAt(f, y);
-        if (pieceAbove(loX, loY, b - a, M2, e, threshold)) {
+        double centre;
+        if (lowerBoundOn(f, a, b, centre) > threshold) {
             x = y;
-            loX = loY;
             any = true;
-            shrink = shrink < 0.5 ? 2 * shrink : 1;
+            h = 2 * h;
         } else {
-            shrink = 0.5 * shrink;
+            h = 0.5 * h;
             ++failures;
+            // A piece shorter than a fraction of a search step gains nothing.
+            if (!(h > kShortestPiece * x)) break;
         }
     }
     if (!any) return none;

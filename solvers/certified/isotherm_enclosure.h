@@ -49,6 +49,11 @@ double rootVolume(const PressureEnclosure& pe);
 // [da, db] into at most `pieces` parts.
 bool slopeSumAboveOn(const IsothermBounds& iso, double da, double db, double threshold, int pieces);
 
+// The bound those certificates compare with their threshold, of one piece:
+// at most s + Z, of the reference function and of the solver's
+// evaluation, at every delta in [da, db] (da < db). NaN outside the domain.
+double slopeSumLowerBound(const IsothermBounds& iso, double da, double db);
+
 // The volumes v in [vA, vB] (vA <= vB) have delta = fl(vc / v) in
 // [fl(vc / vB), fl(vc / vA)]. pressureMonotoneOn certifies there s + Z
 // above the threshold that makes delta (Z -/+ e) increase; given that,

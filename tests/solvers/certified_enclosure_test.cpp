@@ -101,7 +101,7 @@ double evaluatedSlopeSum(const TemperatureTerms& tt, double delta) {
 // region or across it (below Tc, between the two spinodals s + Z dips
 // below zero between ends where it is positive), with thresholds up to
 // nearly the smaller end value: what keeps such an interval uncertified is
-// the bound of the curvature, M2 h^2 / 8.
+// the dip between the ends, which only the Taylor models of its pieces see.
 TEST(IsothermEnclosure, SlopeSumCertifiedAboveItsThresholdAtEveryDensity) {
     Sampler s;
     long certified = 0, checked = 0;
@@ -138,6 +138,74 @@ TEST(IsothermEnclosure, SlopeSumCertifiedAboveItsThresholdAtEveryDensity) {
     }
     std::printf("%ld intervals certified, %ld densities checked\n", certified, checked);
     EXPECT_GT(certified, 1000);
+}
+
+// s + Z of the form with the isotherm's stored coefficients and the true
+// exponential, in long double: the function the Taylor model bounds.
+long double storedFormSlopeSum(const IsothermBounds& iso, long double delta) {
+    const long double d2 = delta * delta;
+    long double p = 0, q = 0;
+    for (int j = 8; j >= 1; --j) p = (p + iso.Bs[j]) * delta;
+    for (int m = 7; m >= 1; --m) q = (q + iso.Hs[m]) * d2;
+    return 1 + p + std::exp(-static_cast<long double>(seriesCoefficients().gamma) * d2) * q;
+}
+
+// The lower bound of one piece lies below s + Z, the solver's evaluation
+// and the stored form's, at both ends and at 400 densities between, on
+// pieces from 1e-5 to 4 wide: across the flat stretch above and below the
+// critical temperature, over the spinodals, and in the dense liquid.
+// The widest pieces are where the series beyond the formed orders matters.
+TEST(IsothermEnclosure, SlopeSumLowerBoundHoldsOnEveryPiece) {
+    Sampler s;
+    const double TcR = g_modelState.TcR;
+    long pieces = 0, positive = 0;
+    for (int k = 0; k < 3000; ++k) {
+        const double pick = s.uniform(0, 1);
+        const double Tr = pick < 0.4 ? s.uniform(0.999, 1.01) : pick < 0.7 ? s.uniform(1.0, 1.3) : s.uniform(0.6, 1.0);
+        TemperatureTerms tt;
+        temperatureTermsOf(Tr, tt);
+        IsothermBounds iso;
+        isothermBoundsAt(Tr * TcR - 459.67, tt, iso);
+        const double centre = s.uniform(0, 1) < 0.5 ? s.uniform(0.5, 1.5) : s.uniform(0.01, 3.9);
+        const double half = s.logUniform(5e-6, 2.0);
+        const double da = std::max(1e-12, centre - half), db = std::min(4.0, centre + half);
+        const double bound = slopeSumLowerBound(iso, da, db);
+        ASSERT_TRUE(bound == bound) << "Tr " << Tr << " [" << da << ", " << db << "]";
+        for (int j = 0; j <= 401; ++j) {
+            const double delta = j == 401 ? db : da + (db - da) * j / 400.0;
+            ASSERT_LE(bound, evaluatedSlopeSum(tt, delta)) << "Tr " << Tr << " [" << da << ", " << db << "] at " << delta;
+            ASSERT_LE(bound, storedFormSlopeSum(iso, delta)) << "Tr " << Tr << " [" << da << ", " << db << "] at " << delta;
+        }
+        ++pieces;
+        positive += bound > 0;
+    }
+    EXPECT_GT(positive, pieces / 3);  // the bound decides signs, not only lies below
+}
+
+// What the bound is for: close to the critical temperature s + Z stays a
+// few thousandths above zero across the critical density, and a piece 0.2
+// wide there keeps most of that margin (the curvature bounded by the
+// coefficients' magnitudes allowed pieces of 0.002); likewise on wide
+// pieces above the critical point and in the dense liquid.
+TEST(IsothermEnclosure, SlopeSumLowerBoundKeepsMostOfTheMargin) {
+    const double TcR = g_modelState.TcR;
+    struct Case {
+        double Tr, da, db;
+        double least;  // the least s + Z of the stored form on [da, db]
+    };
+    const Case cases[] = {
+        {1.0015, 0.9, 1.1, 4.24e-3}, {1.0015, 0.6, 0.8, 1.45e-2}, {1.01, 0.9, 1.1, 2.78e-2}, {1.1, 0.6, 1.0, 0.264},
+        {1.3, 1.0, 1.5, 0.992},      {0.7, 2.8, 3.0, 49.4},       {0.9, 2.0, 2.2, 2.78},
+    };
+    for (const Case& c : cases) {
+        TemperatureTerms tt;
+        temperatureTermsOf(c.Tr, tt);
+        IsothermBounds iso;
+        isothermBoundsAt(c.Tr * TcR - 459.67, tt, iso);
+        const double bound = slopeSumLowerBound(iso, c.da, c.db);
+        EXPECT_LT(bound, c.least * 1.005) << "Tr " << c.Tr << " [" << c.da << ", " << c.db << "]";
+        EXPECT_GT(bound, 0.5 * c.least) << "Tr " << c.Tr << " [" << c.da << ", " << c.db << "]";
+    }
 }
 
 // An exact step after an open per-step bound reads the E that the bound
