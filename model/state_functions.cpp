@@ -22,6 +22,16 @@ namespace {
 
 double reducedDensity(double v) { return g_fluidData.vc / v; }
 
+// Tr = reducedTemperatureOf(T) and delta = reducedDensity(v), their two
+// divisions side by side (one packed division, each lane rounded as the
+// scalar division).
+void reducedStateOf(double T, double v, double& Tr, double& delta) {
+    using DoublePair = double __attribute__((vector_size(16)));
+    const DoublePair q = DoublePair{T + 459.67, g_fluidData.vc} / DoublePair{g_modelState.TcR, v};
+    Tr = q[0];
+    delta = q[1];
+}
+
 // The shared values of the residual vectors at (T, v).
 struct StateTerms {
     TemperatureTerms tt;
@@ -61,12 +71,13 @@ double gibbsFrom(double T, double v, double Z, double A) {
 double calcZofTV(double T, double v) {
     ensureModel();
     QV_COUNT(plainVectors, 2);
-    StateTerms s;
-    stateTermsOf(T, v, s);
+    double Tr, delta;
+    reducedStateOf(T, v, Tr, delta);
+    TemperatureTerms tt;
+    temperatureTermsOf(Tr, tt);
+    DensityTerms d;
     double t[kResidualTerms], tD[kResidualTerms];
-    residualTermsOf(s.tt, s.d, t);
-    residualTermsDDeltaOf(s.tt, s.d, tD);
-    return compressibilityOfTerms(s.d.delta, t, tD);
+    return compressibilityWithTermsOf(tt, delta, d, t, tD);
 }
 
 double calcDPDVofTV(double T, double v) {

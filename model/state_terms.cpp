@@ -12,6 +12,7 @@
 #include "model/evaluation_counts.h"
 #include "model/fluid_data.h"
 #include "model/maths.h"
+#include "model/packed_divisions.h"
 
 // The helpers below are unfolded into the code that uses them.
 #define QV_UNFOLD [[gnu::always_inline]] inline
@@ -106,6 +107,24 @@ constexpr Divisions divisionsOf(const PolynomialElement& e) {
     return {e.divisor, e.trHalves < 0 ? -e.trHalves / 2 : 0};
 }
 
+// A divisor that is a power of two: dividing by it is multiplying by its
+// reciprocal, exactly (both round the same real number), and the divider is
+// left free.
+constexpr bool isPowerOfTwo(int d) { return d > 1 && (d & (d - 1)) == 0; }
+
+// x / d for an integer divisor d, as a product where that is exact.
+// (A constant x over d is folded by the compiler.)
+template <int d>
+QV_UNFOLD double dividedByInteger(double x) {
+    if constexpr (d == 1) {
+        return x;
+    } else if constexpr (isPowerOfTwo(d)) {
+        return x * (1.0 / d);
+    } else {
+        return x / d;
+    }
+}
+
 template <ResidualVector V, int i>
 QV_UNFOLD double polynomialElementOf(const TemperatureTerms& tt, const double* p) {
     constexpr PolynomialElement e = polynomialElement(V, kPolynomialTerm[i]);
@@ -116,152 +135,80 @@ QV_UNFOLD double polynomialElementOf(const TemperatureTerms& tt, const double* p
     } else if constexpr (e.trHalves == -1) {
         return 0.5 / tt.sqrtTr;
     } else {
-        double x = numeratorOf<V, i>(tt, p);
         constexpr Divisions q = divisionsOf(e);
-        if constexpr (q.divisor != 1) x = x / q.divisor;
-        return dividedByTr<q.trDivisions>(x, tt.Tr);
+        return dividedByTr<q.trDivisions>(dividedByInteger<q.divisor>(numeratorOf<V, i>(tt, p)), tt.Tr);
     }
 }
 
-// The elements of a vector that end in divisions, and their divisions: the
+using packed_divisions::NumeratorKey;
+using packed_divisions::Pending;
+using packed_divisions::Plan;
+using packed_divisions::DoublePair;
+
+// The divisions of a polynomial element as the packed divisions take them:
+// a divisor that is a power of two, or that divides a constant numerator
+// (folded by the compiler, correctly rounded as at run time), goes into the
+// numerator (dividedByInteger); the rest stays.
+constexpr Pending pendingOf(int index, const PolynomialElement& e) {
+    const Divisions q = divisionsOf(e);
+    const bool constantNumerator = e.deltaPower == 0 && e.trHalves != 2;
+    const int scale = isPowerOfTwo(q.divisor) || constantNumerator ? q.divisor : 1;
+    return {index, {e.factor, e.deltaPower, e.trHalves == 2 ? 1 : 0, -1, 0, scale}, q.divisor / scale, q.trDivisions};
+}
+
+constexpr bool hasDivisions(const Pending& p) { return p.divisor != 1 || p.trDivisions != 0; }
+
+// The elements of a vector that end in divisions (packed_divisions.h): the
 // polynomial elements formed per state (not read from the temperature's
 // table, not 0, not a half power), and for t and tTr the exponential
-// elements, sigma E / Tr^q and -q sigma E / Tr^(q+1). Their divisions are
-// independent of one another; the divider takes two at once (one packed
-// division of two doubles, each lane rounded as the scalar division), so
-// they are formed in pairs: the longest chains first, those with an integer
-// divisor before those without, a lane with nothing left dividing by 1.0
-// (exact). Elements with the same numerator and divisor differ only in how
-// often they divide by Tr: the one with the fewest divisions is formed
-// first, and the others continue from its quotient (x / Tr / Tr is
-// (x / Tr) / Tr) in a second round. Each element's own divisions, their
-// operands and their order are those of its scalar form.
-struct DividedElement {
-    int index;  // into the vector
-    int from;   // the element whose quotient this one continues, or -1: its own numerator
-    Divisions divisions;
-};
-
-struct DividedElements {
-    int count;
-    DividedElement element[kResidualTerms];
-};
-
-// What fixes an element's numerator: equal keys, equal numerators.
-struct NumeratorKey {
-    int factor, deltaPower, trTimes, series, trPower;
-    constexpr bool operator==(const NumeratorKey&) const = default;
-};
-
-constexpr DividedElements dividedElementsOf(ResidualVector v) {
-    DividedElements all{};
-    NumeratorKey keys[kResidualTerms] = {};
+// elements, sigma E / Tr^q and -q sigma E / Tr^(q+1) (one numerator per
+// series, and for tTr per q).
+constexpr Plan divisionPlanOf(ResidualVector v) {
+    Pending all[kResidualTerms] = {};
+    int n = 0;
     for (int i = 0; i < kPolynomialTerms; ++i) {
         const PolynomialElement e = polynomialElement(v, kPolynomialTerm[i]);
         if (isTrOnlyElement(v, i) || e.factor == 0 || isHalfPower(e)) continue;
-        const Divisions q = divisionsOf(e);
-        if (q.divisor == 1 && q.trDivisions == 0) continue;
-        keys[all.count] = {e.factor, e.deltaPower, e.trHalves == 2 ? 1 : 0, -1, 0};
-        all.element[all.count++] = {i, -1, q};
+        const Pending p = pendingOf(i, e);
+        if (hasDivisions(p)) all[n++] = p;
     }
     if (v == ResidualVector::value || v == ResidualVector::dTr) {
         for (int e = 0; e < kExponentialTerms; ++e) {
             const ExponentialTerm x = kExponentialTerm[e];
-            // t: sigma E, one numerator per series; tTr: -q sigma E, per (series, q).
-            keys[all.count] = {0, 0, 0, x.series, v == ResidualVector::dTr ? x.trPower : 0};
-            all.element[all.count++] = {kPolynomialTerms + e, -1, {1, x.trPower + (v == ResidualVector::dTr ? 1 : 0)}};
+            const bool dTr = v == ResidualVector::dTr;
+            all[n++] = {kPolynomialTerms + e, {0, 0, 0, x.series, dTr ? x.trPower : 0, 1}, 1, x.trPower + (dTr ? 1 : 0)};
         }
     }
-    // The first of the fewest divisions by Tr among equal numerators and
-    // divisors is the base; the others continue from it.
-    for (int a = 0; a < all.count; ++a) {
-        int base = a;
-        for (int b = 0; b < all.count; ++b) {
-            const DividedElement& x = all.element[b];
-            const DividedElement& y = all.element[base];
-            if (keys[b] == keys[a] && x.divisions.divisor == all.element[a].divisions.divisor &&
-                x.divisions.trDivisions < y.divisions.trDivisions)
-                base = b;
-        }
-        if (base != a) {
-            const DividedElement& y = all.element[base];
-            all.element[a].from = y.index;
-            all.element[a].divisions = {1, all.element[a].divisions.trDivisions - y.divisions.trDivisions};
-        }
-    }
-    // Bases first, then the continuations; within each, more divisions by
-    // Tr first, then an integer divisor (a stable insertion sort).
-    auto key = [](const DividedElement& d) {
-        return (d.from < 0 ? 1000 : 0) + 2 * d.divisions.trDivisions + (d.divisions.divisor != 1);
-    };
-    for (int a = 1; a < all.count; ++a) {
-        const DividedElement x = all.element[a];
-        int b = a;
-        for (; b > 0 && key(all.element[b - 1]) < key(x); --b) all.element[b] = all.element[b - 1];
-        all.element[b] = x;
-    }
-    return all;
+    return packed_divisions::planOf(all, n);
 }
 
 template <ResidualVector V>
-inline constexpr DividedElements kDividedElements = dividedElementsOf(V);
-
-// The bases (continuations: false) or the continuations of kDividedElements<V>.
-template <ResidualVector V, bool continuations>
-constexpr DividedElements roundOf() {
-    DividedElements r{};
-    for (int k = 0; k < kDividedElements<V>.count; ++k)
-        if ((kDividedElements<V>.element[k].from >= 0) == continuations)
-            r.element[r.count++] = kDividedElements<V>.element[k];
-    return r;
-}
-
-using DoublePair = double __attribute__((vector_size(16)));
-
-// The divisions of one round, two elements at a time, on the values in out.
-template <ResidualVector V, bool continuations>
-QV_UNFOLD void divideRound(double* __restrict out, double Tr) {
-    constexpr DividedElements s = roundOf<V, continuations>();
-    forEach<(s.count + 1) / 2>([&](auto k) {
-        constexpr DividedElement a = s.element[2 * k];
-        constexpr bool paired = 2 * k + 1 < s.count;
-        constexpr DividedElement b = paired ? s.element[2 * k + 1] : DividedElement{a.index, -1, {1, 0}};
-        DoublePair x = {out[a.index], paired ? out[b.index] : 1.0};
-        if constexpr (a.divisions.divisor != 1 || b.divisions.divisor != 1)
-            x = x / DoublePair{static_cast<double>(a.divisions.divisor), static_cast<double>(b.divisions.divisor)};
-        constexpr int qa = a.divisions.trDivisions, qb = b.divisions.trDivisions;
-        forEach<(qa > qb ? qa : qb)>([&](auto j) { x = x / DoublePair{j < qa ? Tr : 1.0, j < qb ? Tr : 1.0}; });
-        out[a.index] = x[0];
-        if constexpr (paired) out[b.index] = x[1];
-    });
-}
-
-// Finishes the elements of kDividedElements<V>, whose numerators are in out.
-template <ResidualVector V>
-QV_UNFOLD void divideInPairs(double* __restrict out, double Tr) {
-    divideRound<V, false>(out, Tr);
-    constexpr DividedElements c = roundOf<V, true>();
-    forEach<c.count>([&](auto k) { out[c.element[k].index] = out[c.element[k].from]; });
-    divideRound<V, true>(out, Tr);
-}
+inline constexpr Plan kDivisionPlan = divisionPlanOf(V);
 
 template <ResidualVector V, int i>
 constexpr bool isDividedElement() {
-    constexpr DividedElements s = kDividedElements<V>;
-    for (int k = 0; k < s.count; ++k)
-        if (s.element[k].index == i) return true;
+    for (int k = 0; k < kDivisionPlan<V>.count; ++k)
+        if (kDivisionPlan<V>.value[k].index == i) return true;
     return false;
 }
 
+// Finishes the elements of kDivisionPlan<V>, whose numerators are in out.
+template <ResidualVector V>
+QV_UNFOLD void divideInPairs(double* __restrict out, double Tr) {
+    packed_divisions::divideAsPlanned<kDivisionPlan<V>>(out, Tr);
+}
+
 // The element as the vector functions read it: the values of Tr alone from
-// the temperature's table; a divided element's numerator, its divisions to
-// follow (divideInPairs).
+// the temperature's table; a divided element's numerator (with a divisor
+// that is a power of two applied), its divisions to follow (divideInPairs).
 template <ResidualVector V, int i>
 QV_UNFOLD double polynomialElementAt(const TemperatureTerms& tt, const double* p) {
     if constexpr (isTrOnlyElement(V, i)) {
         return tt.trOnly[trOnlySlot(V, i)];
     } else if constexpr (isDividedElement<V, i>()) {
-        return numeratorOf<V, i>(tt, p);
+        constexpr PolynomialElement e = polynomialElement(V, kPolynomialTerm[i]);
+        constexpr int scale = pendingOf(i, e).key.f;
+        return dividedByInteger<scale>(numeratorOf<V, i>(tt, p));
     } else {
         return polynomialElementOf<V, i>(tt, p);
     }
@@ -326,6 +273,87 @@ constexpr int minExpTrPower() {
 }
 constexpr int kMinExpTrPower = minExpTrPower();
 
+// The values of Tr alone, side by side: 1.0 / Tr, 1.0 / Tr / Tr, then the
+// elements numbered by trOnlySlot.
+constexpr int kInvTr = 0;
+constexpr int kInvTr2 = 1;
+constexpr int kTrOnlyFirst = 2;
+constexpr int kTemperatureValues = kTrOnlyFirst + kTrOnlyElements;
+
+constexpr Plan temperaturePlanOf() {
+    Pending all[kTemperatureValues] = {};
+    int n = 0;
+    const NumeratorKey one = {1, 0, 0, -1, 0, 1};  // the numerator 1, as a polynomial element's key writes it
+    all[n++] = {kInvTr, one, 1, 1};
+    all[n++] = {kInvTr2, one, 1, 2};
+    for (ResidualVector v : {ResidualVector::value, ResidualVector::dDelta, ResidualVector::dDelta2}) {
+        for (int i = 0; i < kPolynomialTerms; ++i) {
+            if (!isTrOnlyElement(v, i)) continue;
+            const PolynomialElement e = polynomialElement(v, kPolynomialTerm[i]);
+            const Pending p = pendingOf(kTrOnlyFirst + trOnlySlot(v, i), e);
+            if (!isHalfPower(e) && hasDivisions(p)) all[n++] = p;
+        }
+    }
+    return packed_divisions::planOf(all, n);
+}
+
+inline constexpr Plan kTemperaturePlan = temperaturePlanOf();
+
+constexpr bool isTemperaturePlanned(int index) {
+    for (int k = 0; k < kTemperaturePlan.count; ++k)
+        if (kTemperaturePlan.value[k].index == index) return true;
+    return false;
+}
+
+// Element i of V, if it is a value of Tr alone, into x: its numerator where
+// its divisions are planned, else the element itself.
+template <ResidualVector V, int i>
+QV_UNFOLD void temperatureNumerator(const TemperatureTerms& tt, const double* noPowers, double* x) {
+    if constexpr (isTrOnlyElement(V, i)) {
+        constexpr int at = kTrOnlyFirst + trOnlySlot(V, i);
+        if constexpr (isTemperaturePlanned(at)) {
+            constexpr int scale = pendingOf(at, polynomialElement(V, kPolynomialTerm[i])).key.f;
+            x[at] = dividedByInteger<scale>(numeratorOf<V, i>(tt, noPowers));
+        } else {
+            x[at] = polynomialElementOf<V, i>(tt, noPowers);
+        }
+    }
+}
+
+// delta, its powers p[n] = powi(delta, n) and the series factors
+// sigma_s = sum a delta^n over the terms of the factor, in order.
+void densityPowersOf(double delta, DensityTerms& out) {
+    const SeriesCoefficients& sc = seriesCoefficients();
+    double* p = out.p;
+    out.delta = delta;
+    p[0] = 1.0;
+    for (int n = 1; n < kDeltaPowers; ++n) p[n] = p[n - 1] * delta;
+    forEach<kSeriesFactors>([&](auto s) { out.sigma[s] = seriesSum<s>(sc, [&](auto n) { return p[n]; }); });
+}
+
+// The series sums of the exponential elements of t', per series factor: sum a
+// (n powi(delta, n - 1) - (2 gamma) powi(delta, n + 1)) over its terms.
+QV_UNFOLD void seriesSumsDDeltaOf(const double* p, double* sums) {
+    const SeriesCoefficients& sc = seriesCoefficients();
+    const double g2 = sc.twoGamma;
+    double perPower[kOddPowers];
+    forEach<kOddPowers>([&](auto k) {
+        constexpr int n = 2 * k + 1;
+        perPower[k] = n * p[n - 1] - g2 * p[n + 1];
+    });
+    forEach<kSeriesFactors>([&](auto s) {
+        sums[s] = seriesSum<s>(sc, [&](auto n) { return perPower[(n - 1) / 2]; });
+    });
+}
+
+// t'_i = E / Tr^q * sum a (n delta^(n-1) - 2 gamma delta^(n+1)), i = 19..28.
+QV_UNFOLD void exponentialTermsDDeltaOf(const DensityTerms& d, const double* sums, double* __restrict out) {
+    forEach<kExponentialTerms>([&](auto e) {
+        constexpr ExponentialTerm x = kExponentialTerm[e];
+        out[kPolynomialTerms + e] = d.eOverTr[x.trPower] * sums[x.series];
+    });
+}
+
 }  // namespace
 
 const SeriesCoefficients& seriesCoefficients() {
@@ -336,20 +364,20 @@ const SeriesCoefficients& seriesCoefficients() {
 void temperatureTermsOf(double Tr, TemperatureTerms& out) {
     out.Tr = Tr;
     out.sqrtTr = std::sqrt(Tr);
-    out.invTr = 1.0 / Tr;
-    out.invTr2 = 1.0 / Tr / Tr;
+    // The numerators, then their divisions two at a time.
+    double x[kTemperatureValues];
+    x[kInvTr] = 1.0;
+    x[kInvTr2] = 1.0;
     const double* noPowers = nullptr;  // the elements of Tr alone read no power of delta
     forEach<kPolynomialTerms>([&](auto i) {
-        if constexpr (isTrOnlyElement(ResidualVector::value, i))
-            out.trOnly[trOnlySlot(ResidualVector::value, i)] =
-                polynomialElementOf<ResidualVector::value, i>(out, noPowers);
-        if constexpr (isTrOnlyElement(ResidualVector::dDelta, i))
-            out.trOnly[trOnlySlot(ResidualVector::dDelta, i)] =
-                polynomialElementOf<ResidualVector::dDelta, i>(out, noPowers);
-        if constexpr (isTrOnlyElement(ResidualVector::dDelta2, i))
-            out.trOnly[trOnlySlot(ResidualVector::dDelta2, i)] =
-                polynomialElementOf<ResidualVector::dDelta2, i>(out, noPowers);
+        temperatureNumerator<ResidualVector::value, i>(out, noPowers, x);
+        temperatureNumerator<ResidualVector::dDelta, i>(out, noPowers, x);
+        temperatureNumerator<ResidualVector::dDelta2, i>(out, noPowers, x);
     });
+    packed_divisions::divideAsPlanned<kTemperaturePlan>(x, Tr);
+    out.invTr = x[kInvTr];
+    out.invTr2 = x[kInvTr2];
+    forEach<kTrOnlyElements>([&](auto k) { out.trOnly[k] = x[kTrOnlyFirst + k]; });
 }
 
 double densityFactorOf(double delta) { return maths::exp(-(seriesCoefficients().gamma * delta * delta)); }
@@ -360,11 +388,7 @@ void densityTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& out)
 
 void densityTermsWithFactorOf(const TemperatureTerms& tt, double delta, double E, DensityTerms& out) {
     const double Tr = tt.Tr;
-    const SeriesCoefficients& sc = seriesCoefficients();
-    double* p = out.p;
-    out.delta = delta;
-    p[0] = 1.0;
-    for (int n = 1; n < kDeltaPowers; ++n) p[n] = p[n - 1] * delta;
+    densityPowersOf(delta, out);
     out.E = E;
     // E / Tr / ... / Tr for the powers q the exponential terms divide by,
     // each quotient continuing the one before.
@@ -374,8 +398,6 @@ void densityTermsWithFactorOf(const TemperatureTerms& tt, double delta, double E
         constexpr int q = kMinExpTrPower + k + 1;
         out.eOverTr[q] = out.eOverTr[q - 1] / Tr;
     });
-    // sigma_s = sum a delta^n over the terms of the factor, in order.
-    forEach<kSeriesFactors>([&](auto s) { out.sigma[s] = seriesSum<s>(sc, [&](auto n) { return p[n]; }); });
 }
 
 void residualTermsOf(const TemperatureTerms& tt, const DensityTerms& d, double* __restrict out) {
@@ -394,17 +416,9 @@ void residualTermsDDeltaOf(const TemperatureTerms& tt, const DensityTerms& d, do
     QV_COUNT(residualTermsDDelta, 1);
     polynomialElements<ResidualVector::dDelta>(tt, d.p, out);
     divideInPairs<ResidualVector::dDelta>(out, tt.Tr);
-    // Per odd power n: n powi(delta, n - 1) - (2 gamma) powi(delta, n + 1).
-    const double* p = d.p;
-    const SeriesCoefficients& sc = seriesCoefficients();
-    const double g2 = sc.twoGamma;
-    double perPower[kOddPowers];
-    forEach<kOddPowers>([&](auto k) {
-        constexpr int n = 2 * k + 1;
-        perPower[k] = n * p[n - 1] - g2 * p[n + 1];
-    });
-    // t'_i = E / Tr^q * sum a (n delta^(n-1) - 2 gamma delta^(n+1))
-    exponentialDerivativeTerms(sc, d, perPower, out);
+    double sums[kSeriesFactors];
+    seriesSumsDDeltaOf(d.p, sums);
+    exponentialTermsDDeltaOf(d, sums, out);
 }
 
 void residualTermsDDelta2Of(const TemperatureTerms& tt, const DensityTerms& d, double* __restrict out) {
@@ -477,21 +491,30 @@ namespace {
 // Elements i and i + 1 of x; past the last element, 0.0.
 QV_UNFOLD DoublePair pairOf(const double* x, int i) { return DoublePair{x[i], i + 1 < kResidualTerms ? x[i + 1] : 0.0}; }
 
-// dot(coefResidual, x) for the x that formPair gives two elements at a time:
-// the elements and their products with the coefficients are independent and
-// formed two at a time (each lane rounded as the scalar operation); the sum
-// adds the products one by one in index order from 0.0, as dot does.
-template <class FormPair>
-QV_UNFOLD double coefficientDotOfPairs(FormPair formPair) {
+// s + the products of coefResidual with elements first..last-1 of the x
+// that formPair gives two elements at a time, added one by one in index
+// order: the elements and their products with the coefficients are
+// independent and formed two at a time (each lane rounded as the scalar
+// operation). From 0.0 over every element it is dot(coefResidual, x); a
+// sum taken over 0..k-1 and then continued over k..28 adds the same
+// products in the same order. The pairs start at even elements: first is
+// even and last is even or the end.
+template <int first, int last, class FormPair>
+QV_UNFOLD double coefficientSumOfPairs(double s, FormPair formPair) {
+    static_assert(first % 2 == 0 && (last % 2 == 0 || last == kResidualTerms), "a pair would straddle the range");
     const double* c = coefResidual();
-    double s = 0.0;
-    forEach<(kResidualTerms + 1) / 2>([&](auto k) {
-        constexpr int i = 2 * k;
+    forEach<(last - first + 1) / 2>([&](auto k) {
+        constexpr int i = first + 2 * k;
         const DoublePair p = pairOf(c, i) * formPair(i);
         s = s + p[0];
-        if constexpr (i + 1 < kResidualTerms) s = s + p[1];
+        if constexpr (i + 1 < last) s = s + p[1];
     });
     return s;
+}
+
+template <class FormPair>
+QV_UNFOLD double coefficientDotOfPairs(FormPair formPair) {
+    return coefficientSumOfPairs<0, kResidualTerms>(0.0, formPair);
 }
 
 }  // namespace
@@ -509,4 +532,82 @@ double slopeSumOfTerms(double delta, const double t[kResidualTerms], const doubl
     // u_i = ((delta t''_i + 3 t'_i) delta + t_i) delta
     return coefficientDotOfPairs(
         [&](int i) { return ((d * pairOf(tDD, i) + three * pairOf(tD, i)) * d + pairOf(t, i)) * d; });
+}
+
+namespace {
+
+// E / Tr^q for the powers q of the exponential terms (from kMinExpTrPower
+// on), then t's exponential elements sigma E / Tr^q: their divisions side
+// by side, E's chain among them.
+constexpr int kEOverTrValues = kMaxExpTrPower - kMinExpTrPower + 1;
+constexpr int kExponentialValues = kEOverTrValues + kExponentialTerms;
+
+constexpr Plan exponentialPlanOf() {
+    Pending all[kExponentialValues] = {};
+    int n = 0;
+    for (int q = kMinExpTrPower; q <= kMaxExpTrPower; ++q) all[n++] = {q - kMinExpTrPower, {0, 0, 0, -2, 0, 1}, 1, q};
+    for (int e = 0; e < kExponentialTerms; ++e) {
+        const ExponentialTerm x = kExponentialTerm[e];
+        all[n++] = {kEOverTrValues + e, {0, 0, 0, x.series, 0, 1}, 1, x.trPower};
+    }
+    return packed_divisions::planOf(all, n);
+}
+
+inline constexpr Plan kExponentialPlan = exponentialPlanOf();
+
+// The polynomial elements of t (at i) and t' (at kPolynomialTerms + i)
+// that end in divisions, planned together.
+constexpr Plan polynomialPlanOf() {
+    Pending all[2 * kPolynomialTerms] = {};
+    int n = 0;
+    const ResidualVector vectors[2] = {ResidualVector::value, ResidualVector::dDelta};
+    for (int w = 0; w < 2; ++w) {
+        for (int i = 0; i < kPolynomialTerms; ++i) {
+            const PolynomialElement e = polynomialElement(vectors[w], kPolynomialTerm[i]);
+            if (isTrOnlyElement(vectors[w], i) || e.factor == 0 || isHalfPower(e)) continue;
+            const Pending p = pendingOf(w * kPolynomialTerms + i, e);
+            if (hasDivisions(p)) all[n++] = p;
+        }
+    }
+    return packed_divisions::planOf(all, n);
+}
+
+inline constexpr Plan kPolynomialPlan = polynomialPlanOf();
+
+// The last element of the first part of Z's sum: the polynomial terms up to
+// an even element (the sum's pairs start at even elements).
+constexpr int kPolynomialPairs = kPolynomialTerms / 2 * 2;
+
+}  // namespace
+
+double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
+                                  double* __restrict tD) {
+    QV_COUNT(residualTerms, 1);
+    QV_COUNT(residualTermsDDelta, 1);
+    const double Tr = tt.Tr;
+    densityPowersOf(delta, d);
+    double sums[kSeriesFactors];
+    seriesSumsDDeltaOf(d.p, sums);
+    // E, then what waits for it: E / Tr^q and t's exponential elements
+    // (sigma * E) / Tr / ... / Tr.
+    const double E = densityFactorOf(delta);
+    d.E = E;
+    forEach<kEOverTrValues>([&](auto k) { d.eOverTr[kMinExpTrPower + k] = E; });
+    forEach<kExponentialTerms>([&](auto e) { t[kPolynomialTerms + e] = d.sigma[kExponentialTerm[e].series] * E; });
+    packed_divisions::divideAsPlanned<kExponentialPlan>(
+        [&](int i) -> double& { return i < kEOverTrValues ? d.eOverTr[kMinExpTrPower + i] : t[kPolynomialTerms + i - kEOverTrValues]; },
+        Tr);
+    // Meanwhile the polynomial elements of t and t', which do not.
+    polynomialElements<ResidualVector::value>(tt, d.p, t);
+    polynomialElements<ResidualVector::dDelta>(tt, d.p, tD);
+    packed_divisions::divideAsPlanned<kPolynomialPlan>(
+        [&](int i) -> double& { return i < kPolynomialTerms ? t[i] : tD[i - kPolynomialTerms]; }, Tr);
+    // Z's sum over the polynomial terms, then the exponential elements of t' and
+    // the rest of the sum: the products and their order are those of
+    // compressibilityOfTerms.
+    const DoublePair dd = {delta, delta};
+    auto w = [&](int i) { return (dd * pairOf(tD, i) + pairOf(t, i)) * dd; };
+    const double head = coefficientSumOfPairs<0, kPolynomialPairs>(0.0, w);
+    exponentialTermsDDeltaOf(d, sums, tD);
+    return coefficientSumOfPairs<kPolynomialPairs, kResidualTerms>(head, w) + 1.0;
 }

@@ -82,6 +82,15 @@ void idealTermsDTrOf(const TemperatureTerms& tt, double lnTr, double out[kIdealT
 // Z = dot(coefResidual, w) + 1 with w_i = (delta t'_i + t_i) delta.
 double compressibilityOfTerms(double delta, const double t[kResidualTerms], const double tD[kResidualTerms]);
 
+// Z = compressibilityOfTerms(delta, t, t') at (tt.Tr, delta), with the
+// density's values d (densityTermsOf), t (residualTermsOf) and t'
+// (residualTermsDDeltaOf) it is formed from, each the same bits as there.
+// The work is ordered for the processor: the values that wait for E after
+// exp is called, then those that do not, and Z's sum over the polynomial
+// terms before the exponential ones arrive.
+double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& d,
+                                  double t[kResidualTerms], double tD[kResidualTerms]);
+
 // s = dot(coefResidual, u) with u_i = ((delta t''_i + 3 t'_i) delta + t_i) delta,
 // the sum that calcDPDVofTV adds to Z.
 double slopeSumOfTerms(double delta, const double t[kResidualTerms], const double tD[kResidualTerms],

@@ -79,6 +79,33 @@ int compareSumsAt(double Tr, double delta, const double* t, const double* tD, co
     return differences;
 }
 
+// Z formed together with t, t' and the density's values
+// (compressibilityWithTermsOf) against Z of the separate vectors and those
+// vectors and values; returns the number of differences.
+int compareCompressibilityWithTermsAt(const TemperatureTerms& tt, const DensityTerms& d, const double* t,
+                                      const double* tD) {
+    DensityTerms f;
+    double ft[kResidualTerms], ftD[kResidualTerms];
+    const double z = compressibilityWithTermsOf(tt, d.delta, f, ft, ftD);
+    int differences = 0;
+    auto check = [&](const char* what, int i, double a, double b) {
+        if (!sameBits(a, b) && ++differences <= 5)
+            ADD_FAILURE() << "compressibilityWithTermsOf: " << what << "[" << i << "] at Tr=" << tt.Tr
+                          << " delta=" << d.delta << ": " << a << " vs " << b;
+    };
+    check("Z", 0, compressibilityOfTerms(d.delta, t, tD), z);
+    for (int i = 0; i < kResidualTerms; ++i) {
+        check("t", i, t[i], ft[i]);
+        check("t'", i, tD[i], ftD[i]);
+    }
+    check("delta", 0, d.delta, f.delta);
+    check("E", 0, d.E, f.E);
+    for (int n = 0; n < kDeltaPowers; ++n) check("p", n, d.p[n], f.p[n]);
+    for (const ExponentialTerm& x : kExponentialTerm) check("eOverTr", x.trPower, d.eOverTr[x.trPower], f.eOverTr[x.trPower]);
+    for (int s = 0; s < kSeriesFactors; ++s) check("sigma", s, d.sigma[s], f.sigma[s]);
+    return differences;
+}
+
 // Returns the number of differing elements and sums, reporting the first few.
 int compareAt(double Tr, double delta) {
     ensureModel();
@@ -102,6 +129,7 @@ int compareAt(double Tr, double delta) {
     residualTermsDDeltaOf(tt, d, tD);
     residualTermsDDelta2Of(tt, d, tDD);
     if (differences <= 5) differences += compareSumsAt(Tr, delta, t, tD, tDD);
+    differences += compareCompressibilityWithTermsAt(tt, d, t, tD);
     for (const IdealPair& v : kIdealVectors) {
         double a[kIdealTerms], b[kIdealTerms];
         v.plain(Tr, a);
