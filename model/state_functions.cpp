@@ -20,10 +20,8 @@
 
 namespace {
 
-double reducedDensity(double v) { return g_fluidData.vc / v; }
-
-// Tr = reducedTemperatureOf(T) and delta = reducedDensity(v), their two
-// divisions side by side (one packed division, each lane rounded as the
+// Tr = reducedTemperatureOf(T) and the reduced density delta = vc / v,
+// their two divisions side by side (one packed division, each lane rounded as the
 // scalar division).
 void reducedStateOf(double T, double v, double& Tr, double& delta) {
     using DoublePair = double __attribute__((vector_size(16)));
@@ -39,8 +37,10 @@ struct StateTerms {
 };
 
 void stateTermsOf(double T, double v, StateTerms& s) {
-    temperatureTermsOf(reducedTemperatureOf(T), s.tt);
-    densityTermsOf(s.tt, reducedDensity(v), s.d);
+    double Tr, delta;
+    reducedStateOf(T, v, Tr, delta);
+    temperatureTermsOf(Tr, s.tt);
+    densityTermsOf(s.tt, delta, s.d);
 }
 
 // Helmholtz energy from dot(coefResidual, t) and the ideal vector.
@@ -113,7 +113,7 @@ double calcSofTV(double T, double v) {
     double ID[kIdealTerms], t[kResidualTerms], tTr[kResidualTerms];
     idealTermsDTrOf(s.tt, maths::log(s.tt.Tr), ID);
     residualTermsOf(s.tt, s.d, t);
-    residualTermsDTrOf(s.tt, s.d, tTr);
+    residualTermsDTrWithTermsOf(s.tt, s.d, t, tTr);
     double dotT = dot(coefResidual(), t, kResidualTerms);
     return entropyFrom(s.tt, s.d.delta, maths::log(s.d.delta), dotT, tTr, ID);
 }
@@ -122,12 +122,12 @@ double calcGofTV(double T, double v) {
     ensureModel();
     QV_COUNT(plainVectors, 3);
     StateTerms s;
-    stateTermsOf(T, v, s);
+    double delta;
+    reducedStateOf(T, v, s.tt.Tr, delta);
+    temperatureTermsOf(s.tt.Tr, s.tt);
     double I[kIdealTerms], t[kResidualTerms], tD[kResidualTerms];
+    double Z = compressibilityWithTermsOf(s.tt, delta, s.d, t, tD);
     idealTermsOf(s.tt, maths::log(s.tt.Tr), I);
-    residualTermsOf(s.tt, s.d, t);
-    residualTermsDDeltaOf(s.tt, s.d, tD);
-    double Z = compressibilityOfTerms(s.d.delta, t, tD);
     double dotT = dot(coefResidual(), t, kResidualTerms);
     double A = helmholtzFrom(s.tt, s.d.delta, maths::log(s.d.delta), dotT, I);
     return gibbsFrom(T, v, Z, A);
@@ -137,19 +137,19 @@ double calcHofTV(double T, double v) {
     ensureModel();
     QV_COUNT(plainVectors, 5);
     StateTerms s;
-    stateTermsOf(T, v, s);
+    double delta;
+    reducedStateOf(T, v, s.tt.Tr, delta);
+    temperatureTermsOf(s.tt.Tr, s.tt);
+    double t[kResidualTerms], tD[kResidualTerms], tTr[kResidualTerms];
+    double Z = compressibilityWithTermsOf(s.tt, delta, s.d, t, tD);
     const double lnTr = maths::log(s.tt.Tr);
     const double lnDelta = maths::log(s.d.delta);
     double I[kIdealTerms], ID[kIdealTerms];
-    double t[kResidualTerms], tD[kResidualTerms], tTr[kResidualTerms];
     idealTermsOf(s.tt, lnTr, I);
     idealTermsDTrOf(s.tt, lnTr, ID);
-    residualTermsOf(s.tt, s.d, t);
-    residualTermsDDeltaOf(s.tt, s.d, tD);
-    residualTermsDTrOf(s.tt, s.d, tTr);
+    residualTermsDTrWithTermsOf(s.tt, s.d, t, tTr);
     double dotT = dot(coefResidual(), t, kResidualTerms);
     double S = entropyFrom(s.tt, s.d.delta, lnDelta, dotT, tTr, ID);
-    double Z = compressibilityOfTerms(s.d.delta, t, tD);
     double A = helmholtzFrom(s.tt, s.d.delta, lnDelta, dotT, I);
     double G = gibbsFrom(T, v, Z, A);
     return G + S * (T + 459.67);

@@ -322,12 +322,13 @@ QV_UNFOLD void temperatureNumerator(const TemperatureTerms& tt, const double* no
 
 // delta, its powers p[n] = powi(delta, n) and the series factors
 // sigma_s = sum a delta^n over the terms of the factor, in order.
-void densityPowersOf(double delta, DensityTerms& out) {
+QV_UNFOLD void densityPowersOf(double delta, DensityTerms& out) {
     const SeriesCoefficients& sc = seriesCoefficients();
-    double* p = out.p;
+    double p[kDeltaPowers];
     out.delta = delta;
     p[0] = 1.0;
-    for (int n = 1; n < kDeltaPowers; ++n) p[n] = p[n - 1] * delta;
+    forEach<kDeltaPowers - 1>([&](auto k) { p[k + 1] = p[k] * delta; });
+    forEach<kDeltaPowers>([&](auto n) { out.p[n] = p[n]; });
     forEach<kSeriesFactors>([&](auto s) { out.sigma[s] = seriesSum<s>(sc, [&](auto n) { return p[n]; }); });
 }
 
@@ -610,4 +611,133 @@ double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, Dens
     const double head = coefficientSumOfPairs<0, kPolynomialPairs>(0.0, w);
     exponentialTermsDDeltaOf(d, sums, tD);
     return coefficientSumOfPairs<kPolynomialPairs, kResidualTerms>(head, w) + 1.0;
+}
+
+namespace {
+
+// An element of tTr that is an element t_j of t, or its negation, divided
+// by Tr trDivisions more times (j < 0: none). Both are the same numerator
+// over the same divisor divided by Tr, tTr's more often; rounding to
+// nearest is symmetric, so (-x) / d / Tr is -(x / d / Tr) bit for bit,
+// and continuing t_j's quotient is continuing the chain.
+struct FromTerms {
+    int j;
+    bool negated;
+    int trDivisions;
+};
+
+constexpr FromTerms dTrFromTermsOf(int i) {
+    const PolynomialElement e = polynomialElement(ResidualVector::dTr, kPolynomialTerm[i]);
+    FromTerms best{-1, false, 0};
+    if (e.factor == 0 || isHalfPower(e) || e.trHalves > 0) return best;
+    for (int j = 0; j < kPolynomialTerms; ++j) {
+        const PolynomialElement f = polynomialElement(ResidualVector::value, kPolynomialTerm[j]);
+        if (f.factor == 0 || isHalfPower(f) || f.trHalves > 0) continue;
+        if ((f.factor != e.factor && f.factor != -e.factor) || f.divisor != e.divisor) continue;
+        if (f.deltaPower != e.deltaPower || f.trHalves < e.trHalves) continue;
+        const int q = (f.trHalves - e.trHalves) / 2;
+        if (best.j < 0 || q < best.trDivisions) best = {j, f.factor != e.factor, q};
+    }
+    return best;
+}
+
+// tTr's exponential elements whose q is a power of two: ((-q sigma) E) / Tr
+// / ... / Tr (q + 1 divisions) is (-q t_i) / Tr, t_i = (sigma E) / Tr^q,
+// wherever scaling by q commutes with every rounding of the chain: no
+// quotient or product subnormal, none overflowing once scaled
+// (scaledExponentialsHold).
+constexpr bool isScaledExponential(int e) { return isPowerOfTwo(kExponentialTerm[e].trPower); }
+
+// The divisions of tTr formed from t: fast, with the scaled exponential
+// elements; or every exponential element by its own chain.
+constexpr Plan dTrFromTermsPlanOf(bool scaled) {
+    Pending all[kResidualTerms] = {};
+    int n = 0;
+    for (int i = 0; i < kPolynomialTerms; ++i) {
+        const PolynomialElement e = polynomialElement(ResidualVector::dTr, kPolynomialTerm[i]);
+        const FromTerms from = dTrFromTermsOf(i);
+        if (from.j >= 0) {
+            if (from.trDivisions > 0) all[n++] = {i, {0, 0, 0, -3, i, 1}, 1, from.trDivisions};
+            continue;
+        }
+        if (e.factor == 0 || isHalfPower(e)) continue;
+        const Pending p = pendingOf(i, e);
+        if (hasDivisions(p)) all[n++] = p;
+    }
+    for (int e = 0; e < kExponentialTerms; ++e) {
+        const ExponentialTerm x = kExponentialTerm[e];
+        if (scaled && isScaledExponential(e)) {
+            all[n++] = {kPolynomialTerms + e, {0, 0, 0, -4, e, 1}, 1, 1};
+        } else {
+            all[n++] = {kPolynomialTerms + e, {0, 0, 0, x.series, x.trPower, 1}, 1, x.trPower + 1};
+        }
+    }
+    return packed_divisions::planOf(all, n);
+}
+
+inline constexpr Plan kDTrScaledPlan = dTrFromTermsPlanOf(true);
+inline constexpr Plan kDTrFromTermsPlan = dTrFromTermsPlanOf(false);
+
+// Whether every scaled exponential element may be formed from t: for each,
+// |sigma| <= 2^1020 (so -q sigma is exact), and the first and last values
+// of t_i's chain, sigma E and t_i, within [2^-1021, 2^1020]. The values of
+// the chain between them lie between those two (each division by Tr moves
+// the magnitude the same way, and rounding is monotone), so no product or
+// quotient of the chain is subnormal, nor overflows when multiplied by
+// q <= 4. NaN fails every test.
+constexpr double kLeastScaled = 0x1p-1021;
+constexpr double kLargestScaled = 0x1p1020;
+static_assert(kMaxExpTrPower <= 4, "the largest scaled value allows q up to 4");
+
+QV_UNFOLD bool isScalable(double x) {
+    const double a = x < 0 ? -x : x;
+    return (a >= kLeastScaled) & (a <= kLargestScaled);
+}
+
+QV_UNFOLD bool scaledExponentialsHold(const DensityTerms& d, const double* t) {
+    bool hold = true;
+    forEach<kExponentialTerms>([&](auto e) {
+        if constexpr (isScaledExponential(e)) {
+            const ExponentialTerm x = kExponentialTerm[e];
+            const double sigma = d.sigma[x.series];
+            hold = hold & isScalable(sigma * d.E) & isScalable(t[kPolynomialTerms + e]) &
+                   ((sigma < 0 ? -sigma : sigma) <= kLargestScaled);
+        }
+    });
+    return hold;
+}
+
+template <bool scaled>
+QV_UNFOLD void residualTermsDTrFromTerms(const TemperatureTerms& tt, const DensityTerms& d, const double* t,
+                                         double* __restrict out) {
+    forEach<kPolynomialTerms>([&](auto i) {
+        constexpr FromTerms from = dTrFromTermsOf(i);
+        if constexpr (from.j >= 0) {
+            out[i] = from.negated ? -t[from.j] : t[from.j];
+        } else {
+            out[i] = polynomialElementAt<ResidualVector::dTr, i>(tt, d.p);
+        }
+    });
+    const double E = d.E;
+    forEach<kExponentialTerms>([&](auto e) {
+        constexpr ExponentialTerm x = kExponentialTerm[e];
+        if constexpr (scaled && isScaledExponential(e)) {
+            out[kPolynomialTerms + e] = -x.trPower * t[kPolynomialTerms + e];
+        } else {
+            out[kPolynomialTerms + e] = -x.trPower * d.sigma[x.series] * E;
+        }
+    });
+    packed_divisions::divideAsPlanned<scaled ? kDTrScaledPlan : kDTrFromTermsPlan>(out, tt.Tr);
+}
+
+}  // namespace
+
+void residualTermsDTrWithTermsOf(const TemperatureTerms& tt, const DensityTerms& d, const double* t,
+                                 double* __restrict out) {
+    QV_COUNT(residualTermsDTr, 1);
+    if (scaledExponentialsHold(d, t)) {
+        residualTermsDTrFromTerms<true>(tt, d, t, out);
+    } else {
+        residualTermsDTrFromTerms<false>(tt, d, t, out);
+    }
 }

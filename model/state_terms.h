@@ -75,6 +75,11 @@ void residualTermsDDeltaOf(const TemperatureTerms& tt, const DensityTerms& d, do
 void residualTermsDDelta2Of(const TemperatureTerms& tt, const DensityTerms& d, double out[kResidualTerms]);
 void residualTermsDTrOf(const TemperatureTerms& tt, const DensityTerms& d, double out[kResidualTerms]);
 
+// tTr as residualTermsDTrOf forms it, from t = residualTermsOf(tt, d)
+// already formed: elements that continue one of t's chains continue it.
+void residualTermsDTrWithTermsOf(const TemperatureTerms& tt, const DensityTerms& d, const double t[kResidualTerms],
+                                 double out[kResidualTerms]);
+
 // The ideal-gas vectors I and dI/dTr at tt.Tr, from lnTr = log(Tr).
 void idealTermsOf(const TemperatureTerms& tt, double lnTr, double out[kIdealTerms]);
 void idealTermsDTrOf(const TemperatureTerms& tt, double lnTr, double out[kIdealTerms]);

@@ -106,6 +106,20 @@ int compareCompressibilityWithTermsAt(const TemperatureTerms& tt, const DensityT
     return differences;
 }
 
+// tTr formed from t (residualTermsDTrWithTermsOf) against the reference.
+int compareDTrWithTermsAt(const TemperatureTerms& tt, const DensityTerms& d, const double* t) {
+    double a[kResidualTerms], b[kResidualTerms];
+    referenceResidualTermsDTr(tt.Tr, d.delta, a);
+    residualTermsDTrWithTermsOf(tt, d, t, b);
+    int differences = 0;
+    for (int i = 0; i < kResidualTerms; ++i) {
+        if (!sameBits(a[i], b[i]) && ++differences <= 5)
+            ADD_FAILURE() << "tTr from t [" << i << "] at Tr=" << tt.Tr << " delta=" << d.delta << ": " << a[i]
+                          << " vs " << b[i];
+    }
+    return differences;
+}
+
 // Returns the number of differing elements and sums, reporting the first few.
 int compareAt(double Tr, double delta) {
     ensureModel();
@@ -130,6 +144,7 @@ int compareAt(double Tr, double delta) {
     residualTermsDDelta2Of(tt, d, tDD);
     if (differences <= 5) differences += compareSumsAt(Tr, delta, t, tD, tDD);
     differences += compareCompressibilityWithTermsAt(tt, d, t, tD);
+    differences += compareDTrWithTermsAt(tt, d, t);
     for (const IdealPair& v : kIdealVectors) {
         double a[kIdealTerms], b[kIdealTerms];
         v.plain(Tr, a);
@@ -184,6 +199,42 @@ TEST(StateTerms, CompressibilityAndSlopeSumAddTheTermsInIndexOrder) {
             tDD[i] = element();
         }
         if (differences <= 5) differences += compareSumsAt(0, std::pow(10.0, exponent(rng) / 10), t, tD, tDD);
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+// tTr formed from t scales t's exponential elements where no value of their
+// chains is subnormal or overflows once scaled. Against the full chains of
+// residualTermsDTrOf at density values no state has: sigma and E drawn
+// apart, over every magnitude, so that the chains' products and quotients
+// meet the subnormal range and overflow on both sides of the bounds that
+// choose the scaled path.
+TEST(StateTerms, DTrFromTermsEqualsTheFullChainsAtUnrelatedSigmaAndE) {
+    ensureModel();
+    std::mt19937_64 rng(20261214);
+    std::uniform_real_distribution<double> exponent(-330, 310), sign(-1, 1), trExponent(-160, 160);
+    auto any = [&](double lo) {
+        double x = std::pow(10.0, exponent(rng)) * (sign(rng) < -0.8 ? -1 : 1);
+        return x < lo ? lo : x;
+    };
+    int differences = 0;
+    for (int k = 0; k < 100000; ++k) {
+        TemperatureTerms tt;
+        temperatureTermsOf(std::pow(10.0, trExponent(rng) * (k % 4 == 0 ? 1 : 0.01)), tt);
+        DensityTerms d;
+        densityTermsOf(tt, std::pow(10.0, exponent(rng) / 100), d);
+        d.E = std::fabs(any(0)) / (k % 2 ? 1 : 1e300);
+        densityTermsWithFactorOf(tt, d.delta, d.E, d);
+        for (int s = 0; s < kSeriesFactors; ++s) d.sigma[s] = any(-1e308);
+        double t[kResidualTerms], a[kResidualTerms], b[kResidualTerms];
+        residualTermsOf(tt, d, t);
+        residualTermsDTrOf(tt, d, a);
+        residualTermsDTrWithTermsOf(tt, d, t, b);
+        for (int i = 0; i < kResidualTerms; ++i) {
+            if (!sameBits(a[i], b[i]) && ++differences <= 5)
+                ADD_FAILURE() << "tTr from t [" << i << "] at Tr=" << tt.Tr << " E=" << d.E << ": " << a[i] << " vs "
+                              << b[i];
+        }
     }
     EXPECT_EQ(differences, 0);
 }
