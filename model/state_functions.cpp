@@ -48,15 +48,15 @@ double helmholtzFrom(const TemperatureTerms& tt, double delta, double lnDelta, d
                      const double I[kIdealTerms]) {
     double a = dotT * delta;
     double b = (a + lnDelta) * tt.Tr;
-    double c = b + dot(coefIdeal(), I, kIdealTerms);
+    double c = b + idealDotOf(I);
     return (g_fluidData.Rj * g_modelState.TcR) * c;
 }
 
 // Entropy from dot(coefResidual, t), the vector tTr and the ideal derivative vector.
 double entropyFrom(const TemperatureTerms& tt, double delta, double lnDelta, double dotT,
                    const double tTr[kResidualTerms], const double ID[kIdealTerms]) {
-    double x = (dot(coefResidual(), tTr, kResidualTerms) * tt.Tr + dotT) * delta;
-    double y = dot(coefIdeal(), ID, kIdealTerms) + lnDelta;
+    double x = (residualDotOf(tTr) * tt.Tr + dotT) * delta;
+    double y = idealDotOf(ID) + lnDelta;
     return -((x + y) * g_fluidData.Rj);
 }
 
@@ -101,7 +101,7 @@ double calcAofTV(double T, double v) {
     double I[kIdealTerms], t[kResidualTerms];
     idealTermsOf(s.tt, maths::log(s.tt.Tr), I);
     residualTermsOf(s.tt, s.d, t);
-    double dotT = dot(coefResidual(), t, kResidualTerms);
+    double dotT = residualDotOf(t);
     return helmholtzFrom(s.tt, s.d.delta, maths::log(s.d.delta), dotT, I);
 }
 
@@ -114,7 +114,7 @@ double calcSofTV(double T, double v) {
     idealTermsDTrOf(s.tt, maths::log(s.tt.Tr), ID);
     residualTermsOf(s.tt, s.d, t);
     residualTermsDTrWithTermsOf(s.tt, s.d, t, tTr);
-    double dotT = dot(coefResidual(), t, kResidualTerms);
+    double dotT = residualDotOf(t);
     return entropyFrom(s.tt, s.d.delta, maths::log(s.d.delta), dotT, tTr, ID);
 }
 
@@ -128,7 +128,7 @@ double calcGofTV(double T, double v) {
     double I[kIdealTerms], t[kResidualTerms], tD[kResidualTerms];
     double Z = compressibilityWithTermsOf(s.tt, delta, s.d, t, tD);
     idealTermsOf(s.tt, maths::log(s.tt.Tr), I);
-    double dotT = dot(coefResidual(), t, kResidualTerms);
+    double dotT = residualDotOf(t);
     double A = helmholtzFrom(s.tt, s.d.delta, maths::log(s.d.delta), dotT, I);
     return gibbsFrom(T, v, Z, A);
 }
@@ -148,7 +148,7 @@ double calcHofTV(double T, double v) {
     idealTermsOf(s.tt, lnTr, I);
     idealTermsDTrOf(s.tt, lnTr, ID);
     residualTermsDTrWithTermsOf(s.tt, s.d, t, tTr);
-    double dotT = dot(coefResidual(), t, kResidualTerms);
+    double dotT = residualDotOf(t);
     double S = entropyFrom(s.tt, s.d.delta, lnDelta, dotT, tTr, ID);
     double A = helmholtzFrom(s.tt, s.d.delta, lnDelta, dotT, I);
     double G = gibbsFrom(T, v, Z, A);

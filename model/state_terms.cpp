@@ -680,7 +680,7 @@ inline constexpr Plan kDTrFromTermsPlan = dTrFromTermsPlanOf(false);
 
 // Whether every scaled exponential element may be formed from t: for each,
 // |sigma| <= 2^1020 (so -q sigma is exact), and the first and last values
-// of t_i's chain, sigma E and t_i, within [2^-1021, 2^1020]. The values of
+// of t_i's chain, sigma E and t_i, with magnitudes in [2^-1021, 2^1020]. The values of
 // the chain between them lie between those two (each division by Tr moves
 // the magnitude the same way, and rounding is monotone), so no product or
 // quotient of the chain is subnormal, nor overflows when multiplied by
@@ -689,22 +689,71 @@ constexpr double kLeastScaled = 0x1p-1021;
 constexpr double kLargestScaled = 0x1p1020;
 static_assert(kMaxExpTrPower <= 4, "the largest scaled value allows q up to 4");
 
-QV_UNFOLD bool isScalable(double x) {
-    const double a = x < 0 ? -x : x;
-    return (a >= kLeastScaled) & (a <= kLargestScaled);
+// The series factors of the scaled exponential elements (each once).
+struct ScaledSeries {
+    int count = 0;
+    int series[kSeriesFactors] = {};
+};
+
+constexpr ScaledSeries scaledSeriesOf() {
+    ScaledSeries r{};
+    for (int s = 0; s < kSeriesFactors; ++s) {
+        bool used = false;
+        for (int e = 0; e < kExponentialTerms; ++e) used = used || (isScaledExponential(e) && kExponentialTerm[e].series == s);
+        if (used) r.series[r.count++] = s;
+    }
+    return r;
+}
+
+inline constexpr ScaledSeries kScaledSeries = scaledSeriesOf();
+
+constexpr int scaledExponentialCount() {
+    int n = 0;
+    for (int e = 0; e < kExponentialTerms; ++e) n += isScaledExponential(e);
+    return n;
+}
+
+constexpr int kScaledExponentials = scaledExponentialCount();
+
+// The index into t of the k-th scaled exponential element.
+constexpr int scaledExponentialIndex(int k) {
+    for (int e = 0; e < kExponentialTerms; ++e)
+        if (isScaledExponential(e) && k-- == 0) return kPolynomialTerms + e;
+    return -1;
+}
+
+using Mask = long long __attribute__((vector_size(16)));
+
+// Lanes whose magnitude lies in [lo, hi] (NaN in none), two values at a time.
+QV_UNFOLD Mask withinOf(DoublePair x, DoublePair lo, DoublePair hi) {
+    const Mask magnitudeBits = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+    const DoublePair a = (DoublePair)((Mask)x & magnitudeBits);
+    return (a >= lo) & (a <= hi);
 }
 
 QV_UNFOLD bool scaledExponentialsHold(const DensityTerms& d, const double* t) {
-    bool hold = true;
-    forEach<kExponentialTerms>([&](auto e) {
-        if constexpr (isScaledExponential(e)) {
-            const ExponentialTerm x = kExponentialTerm[e];
-            const double sigma = d.sigma[x.series];
-            hold = hold & isScalable(sigma * d.E) & isScalable(t[kPolynomialTerms + e]) &
-                   ((sigma < 0 ? -sigma : sigma) <= kLargestScaled);
-        }
+    // sigma E per series and the scaled elements of t within [least,
+    // largest]; sigma per series not above largest. A lane past the end
+    // holds 1.0.
+    constexpr int inRange = kScaledSeries.count + kScaledExponentials;
+    double x[inRange + 1], sigma[kSeriesFactors + 1];
+    forEach<kScaledSeries.count>([&](auto k) {
+        sigma[k] = d.sigma[kScaledSeries.series[k]];
+        x[k] = sigma[k] * d.E;
     });
-    return hold;
+    forEach<kScaledExponentials>([&](auto k) { x[kScaledSeries.count + k] = t[scaledExponentialIndex(k)]; });
+    x[inRange] = 1.0;
+    sigma[kScaledSeries.count] = 1.0;
+    const DoublePair least = {kLeastScaled, kLeastScaled}, largest = {kLargestScaled, kLargestScaled};
+    const DoublePair zero = {0.0, 0.0};
+    Mask hold = {-1, -1};
+    forEach<(inRange + 1) / 2>([&](auto k) {
+        hold = hold & withinOf(DoublePair{x[2 * k], x[2 * k + 1]}, least, largest);
+    });
+    forEach<(kScaledSeries.count + 1) / 2>([&](auto k) {
+        hold = hold & withinOf(DoublePair{sigma[2 * k], sigma[2 * k + 1]}, zero, largest);
+    });
+    return (hold[0] & hold[1]) != 0;
 }
 
 template <bool scaled>
@@ -740,4 +789,21 @@ void residualTermsDTrWithTermsOf(const TemperatureTerms& tt, const DensityTerms&
     } else {
         residualTermsDTrFromTerms<false>(tt, d, t, out);
     }
+}
+
+double residualDotOf(const double* x) {
+    return coefficientDotOfPairs([&](int i) { return pairOf(x, i); });
+}
+
+double idealDotOf(const double* x) {
+    const double* c = coefIdeal();
+    double s = 0.0;
+    forEach<(kIdealTerms + 1) / 2>([&](auto k) {
+        constexpr int i = 2 * k;
+        const DoublePair p = DoublePair{c[i], i + 1 < kIdealTerms ? c[i + 1] : 0.0} *
+                             DoublePair{x[i], i + 1 < kIdealTerms ? x[i + 1] : 0.0};
+        s = s + p[0];
+        if constexpr (i + 1 < kIdealTerms) s = s + p[1];
+    });
+    return s;
 }

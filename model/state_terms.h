@@ -96,6 +96,12 @@ double compressibilityOfTerms(double delta, const double t[kResidualTerms], cons
 double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& d,
                                   double t[kResidualTerms], double tD[kResidualTerms]);
 
+// dot(coefResidual, x) and dot(coefIdeal, x) (model/powers_and_sums.h):
+// the products formed two at a time, added one by one in index order from
+// 0.0.
+double residualDotOf(const double x[kResidualTerms]);
+double idealDotOf(const double x[kIdealTerms]);
+
 // s = dot(coefResidual, u) with u_i = ((delta t''_i + 3 t'_i) delta + t_i) delta,
 // the sum that calcDPDVofTV adds to Z.
 double slopeSumOfTerms(double delta, const double t[kResidualTerms], const double tD[kResidualTerms],

@@ -14,6 +14,7 @@
 #include "model/fluid_data.h"
 #include "model/maths.h"
 #include "model/model_state.h"
+#include "model/powers_and_sums.h"
 #include "model/state_terms.h"
 #include "tests/common/reference_terms.h"
 #include "tests/common/test_support.h"
@@ -178,7 +179,8 @@ TEST(StateTerms, EqualTheReferenceVectorsFarOutsideIt) {
 }
 
 // Vectors whose elements span many magnitudes, signs, zeros and non-finite
-// values: a sum formed in another order, or a lane mixed up, changes the bits.
+// values: a sum formed in another order, or a lane mixed up, changes the
+// bits. Z, s and the dot products with the coefficients.
 TEST(StateTerms, CompressibilityAndSlopeSumAddTheTermsInIndexOrder) {
     ensureModel();
     std::mt19937_64 rng(20261213);
@@ -199,6 +201,11 @@ TEST(StateTerms, CompressibilityAndSlopeSumAddTheTermsInIndexOrder) {
             tDD[i] = element();
         }
         if (differences <= 5) differences += compareSumsAt(0, std::pow(10.0, exponent(rng) / 10), t, tD, tDD);
+        const double plain[2] = {dot(coefResidual(), t, kResidualTerms), dot(coefIdeal(), tD, kIdealTerms)};
+        const double paired[2] = {residualDotOf(t), idealDotOf(tD)};
+        for (int j = 0; j < 2; ++j)
+            if (!sameBits(plain[j], paired[j]) && ++differences <= 5)
+                ADD_FAILURE() << (j ? "idealDotOf: " : "residualDotOf: ") << plain[j] << " vs " << paired[j];
     }
     EXPECT_EQ(differences, 0);
 }
