@@ -163,7 +163,7 @@ constexpr bool hasDivisions(const Pending& p) { return p.divisor != 1 || p.trDiv
 // table, not 0, not a half power), and for t and tTr the exponential
 // elements, sigma E / Tr^q and -q sigma E / Tr^(q+1) (one numerator per
 // series, and for tTr per q).
-constexpr Plan divisionPlanOf(ResidualVector v) {
+constexpr Plan divisionPlanOf(ResidualVector v, bool withExponentials = true) {
     Pending all[kResidualTerms] = {};
     int n = 0;
     for (int i = 0; i < kPolynomialTerms; ++i) {
@@ -172,7 +172,7 @@ constexpr Plan divisionPlanOf(ResidualVector v) {
         const Pending p = pendingOf(i, e);
         if (hasDivisions(p)) all[n++] = p;
     }
-    if (v == ResidualVector::value || v == ResidualVector::dTr) {
+    if (withExponentials && (v == ResidualVector::value || v == ResidualVector::dTr)) {
         for (int e = 0; e < kExponentialTerms; ++e) {
             const ExponentialTerm x = kExponentialTerm[e];
             const bool dTr = v == ResidualVector::dTr;
@@ -556,24 +556,9 @@ constexpr Plan exponentialPlanOf() {
 
 inline constexpr Plan kExponentialPlan = exponentialPlanOf();
 
-// The polynomial elements of t (at i) and t' (at kPolynomialTerms + i)
-// that end in divisions, planned together.
-constexpr Plan polynomialPlanOf() {
-    Pending all[2 * kPolynomialTerms] = {};
-    int n = 0;
-    const ResidualVector vectors[2] = {ResidualVector::value, ResidualVector::dDelta};
-    for (int w = 0; w < 2; ++w) {
-        for (int i = 0; i < kPolynomialTerms; ++i) {
-            const PolynomialElement e = polynomialElement(vectors[w], kPolynomialTerm[i]);
-            if (isTrOnlyElement(vectors[w], i) || e.factor == 0 || isHalfPower(e)) continue;
-            const Pending p = pendingOf(w * kPolynomialTerms + i, e);
-            if (hasDivisions(p)) all[n++] = p;
-        }
-    }
-    return packed_divisions::planOf(all, n);
-}
-
-inline constexpr Plan kPolynomialPlan = polynomialPlanOf();
+// The polynomial elements of t that end in divisions (those of t' are
+// kDivisionPlan<ResidualVector::dDelta>).
+inline constexpr Plan kPolynomialPlan = divisionPlanOf(ResidualVector::value, false);
 
 // The last element of the first part of Z's sum: the polynomial terms up to
 // an even element (the sum's pairs start at even elements).
@@ -601,8 +586,8 @@ double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, Dens
     // Meanwhile the polynomial elements of t and t', which do not.
     polynomialElements<ResidualVector::value>(tt, d.p, t);
     polynomialElements<ResidualVector::dDelta>(tt, d.p, tD);
-    packed_divisions::divideAsPlanned<kPolynomialPlan>(
-        [&](int i) -> double& { return i < kPolynomialTerms ? t[i] : tD[i - kPolynomialTerms]; }, Tr);
+    packed_divisions::divideAsPlanned<kPolynomialPlan>(t, Tr);
+    divideInPairs<ResidualVector::dDelta>(tD, Tr);
     // Z's sum over the polynomial terms, then the exponential elements of t' and
     // the rest of the sum: the products and their order are those of
     // compressibilityOfTerms.
