@@ -322,8 +322,7 @@ QV_UNFOLD void temperatureNumerator(const TemperatureTerms& tt, const double* no
 
 // delta, its powers p[n] = powi(delta, n) and the series factors
 // sigma_s = sum a delta^n over the terms of the factor, in order.
-QV_UNFOLD void densityPowersOf(double delta, DensityTerms& out) {
-    const SeriesCoefficients& sc = seriesCoefficients();
+QV_UNFOLD void densityPowersOf(const SeriesCoefficients& sc, double delta, DensityTerms& out) {
     double p[kDeltaPowers];
     out.delta = delta;
     p[0] = 1.0;
@@ -334,8 +333,7 @@ QV_UNFOLD void densityPowersOf(double delta, DensityTerms& out) {
 
 // The series sums of the exponential elements of t', per series factor: sum a
 // (n powi(delta, n - 1) - (2 gamma) powi(delta, n + 1)) over its terms.
-QV_UNFOLD void seriesSumsDDeltaOf(const double* p, double* sums) {
-    const SeriesCoefficients& sc = seriesCoefficients();
+QV_UNFOLD void seriesSumsDDeltaOf(const SeriesCoefficients& sc, const double* p, double* sums) {
     const double g2 = sc.twoGamma;
     double perPower[kOddPowers];
     forEach<kOddPowers>([&](auto k) {
@@ -381,7 +379,15 @@ void temperatureTermsOf(double Tr, TemperatureTerms& out) {
     forEach<kTrOnlyElements>([&](auto k) { out.trOnly[k] = x[kTrOnlyFirst + k]; });
 }
 
-double densityFactorOf(double delta) { return maths::exp(-(seriesCoefficients().gamma * delta * delta)); }
+namespace {
+
+QV_UNFOLD double densityFactorWith(const SeriesCoefficients& sc, double delta) {
+    return maths::exp(-(sc.gamma * delta * delta));
+}
+
+}  // namespace
+
+double densityFactorOf(double delta) { return densityFactorWith(seriesCoefficients(), delta); }
 
 void densityTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& out) {
     densityTermsWithFactorOf(tt, delta, densityFactorOf(delta), out);
@@ -389,7 +395,7 @@ void densityTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& out)
 
 void densityTermsWithFactorOf(const TemperatureTerms& tt, double delta, double E, DensityTerms& out) {
     const double Tr = tt.Tr;
-    densityPowersOf(delta, out);
+    densityPowersOf(seriesCoefficients(), delta, out);
     out.E = E;
     // E / Tr / ... / Tr for the powers q the exponential terms divide by,
     // each quotient continuing the one before.
@@ -418,7 +424,7 @@ void residualTermsDDeltaOf(const TemperatureTerms& tt, const DensityTerms& d, do
     polynomialElements<ResidualVector::dDelta>(tt, d.p, out);
     divideInPairs<ResidualVector::dDelta>(out, tt.Tr);
     double sums[kSeriesFactors];
-    seriesSumsDDeltaOf(d.p, sums);
+    seriesSumsDDeltaOf(seriesCoefficients(), d.p, sums);
     exponentialTermsDDeltaOf(d, sums, out);
 }
 
@@ -571,12 +577,13 @@ double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, Dens
     QV_COUNT(residualTerms, 1);
     QV_COUNT(residualTermsDDelta, 1);
     const double Tr = tt.Tr;
-    densityPowersOf(delta, d);
+    const SeriesCoefficients& sc = seriesCoefficients();
+    densityPowersOf(sc, delta, d);
     double sums[kSeriesFactors];
-    seriesSumsDDeltaOf(d.p, sums);
+    seriesSumsDDeltaOf(sc, d.p, sums);
     // E, then what waits for it: E / Tr^q and t's exponential elements
     // (sigma * E) / Tr / ... / Tr.
-    const double E = densityFactorOf(delta);
+    const double E = densityFactorWith(sc, delta);
     d.E = E;
     forEach<kEOverTrValues>([&](auto k) { d.eOverTr[kMinExpTrPower + k] = E; });
     forEach<kExponentialTerms>([&](auto e) { t[kPolynomialTerms + e] = d.sigma[kExponentialTerm[e].series] * E; });
