@@ -18,6 +18,10 @@
 
 namespace packed_divisions {
 
+// The lambdas below are unfolded into the code that uses them, as the
+// functions are (a plan used in two places is otherwise made a call).
+#define QV_PACKED_UNFOLD __attribute__((always_inline))
+
 using DoublePair = double __attribute__((vector_size(16)));
 
 // What fixes a numerator: equal keys, equal numerators (the caller's terms).
@@ -154,16 +158,16 @@ template <int n, typename F>
 template <Plan plan, int r, typename At>
 [[gnu::always_inline]] inline void divideRound(At& at, double Tr) {
     static constexpr Round s = roundOf(plan, r);
-    unfold<s.count>([&](auto k) {
+    unfold<s.count>([&](auto k) QV_PACKED_UNFOLD {
         if constexpr (s.value[k].from >= 0) at(s.value[k].index) = at(s.value[k].from);
     });
-    unfold<(s.divided + 1) / 2>([&](auto k) {
+    unfold<(s.divided + 1) / 2>([&](auto k) QV_PACKED_UNFOLD {
         constexpr Planned a = s.value[2 * k];
         constexpr bool paired = 2 * k + 1 < s.divided;
         constexpr Planned b = paired ? s.value[2 * k + 1] : Planned{a.index, -1, 1, 0, 0};
         DoublePair x = {at(a.index), paired ? at(b.index) : 1.0};
         constexpr int la = lengthOf(a), lb = lengthOf(b);
-        unfold<(la > lb ? la : lb)>([&](auto j) { x = x / DoublePair{divisorAt(a, j, Tr), divisorAt(b, j, Tr)}; });
+        unfold<(la > lb ? la : lb)>([&](auto j) QV_PACKED_UNFOLD { x = x / DoublePair{divisorAt(a, j, Tr), divisorAt(b, j, Tr)}; });
         at(a.index) = x[0];
         if constexpr (paired) at(b.index) = x[1];
     });
@@ -173,7 +177,7 @@ template <Plan plan, int r, typename At>
 // (a double& for each index of the plan).
 template <Plan plan, typename At>
 [[gnu::always_inline]] inline void divideAsPlanned(At&& at, double Tr) {
-    unfold<plan.rounds>([&](auto r) { divideRound<plan, r>(at, Tr); });
+    unfold<plan.rounds>([&](auto r) QV_PACKED_UNFOLD { divideRound<plan, r>(at, Tr); });
 }
 
 // The same on the values out[index].
