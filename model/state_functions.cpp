@@ -20,7 +20,15 @@
 
 namespace {
 
-double reducedDensity(double v) { return g_fluidData.vc / v; }
+// Tr = reducedTemperatureOf(T) and the reduced density delta = vc / v,
+// their two divisions side by side (one packed division, each lane rounded as the
+// scalar division).
+void reducedStateOf(double T, double v, double& Tr, double& delta) {
+    using DoublePair = double __attribute__((vector_size(16)));
+    const DoublePair q = DoublePair{T + 459.67, g_fluidData.vc} / DoublePair{g_modelState.TcR, v};
+    Tr = q[0];
+    delta = q[1];
+}
 
 // The shared values of the residual vectors at (T, v).
 struct StateTerms {
@@ -29,8 +37,10 @@ struct StateTerms {
 };
 
 void stateTermsOf(double T, double v, StateTerms& s) {
-    temperatureTermsOf(reducedTemperatureOf(T), s.tt);
-    densityTermsOf(s.tt, reducedDensity(v), s.d);
+    double Tr, delta;
+    reducedStateOf(T, v, Tr, delta);
+    temperatureTermsOf(Tr, s.tt);
+    densityTermsOf(s.tt, delta, s.d);
 }
 
 // Helmholtz energy from dot(coefResidual, t) and the ideal vector.
@@ -38,15 +48,15 @@ double helmholtzFrom(const TemperatureTerms& tt, double delta, double lnDelta, d
                      const double I[kIdealTerms]) {
     double a = dotT * delta;
     double b = (a + lnDelta) * tt.Tr;
-    double c = b + dot(coefIdeal(), I, kIdealTerms);
+    double c = b + idealDotOf(I);
     return (g_fluidData.Rj * g_modelState.TcR) * c;
 }
 
 // Entropy from dot(coefResidual, t), the vector tTr and the ideal derivative vector.
 double entropyFrom(const TemperatureTerms& tt, double delta, double lnDelta, double dotT,
                    const double tTr[kResidualTerms], const double ID[kIdealTerms]) {
-    double x = (dot(coefResidual(), tTr, kResidualTerms) * tt.Tr + dotT) * delta;
-    double y = dot(coefIdeal(), ID, kIdealTerms) + lnDelta;
+    double x = (residualDotOf(tTr) * tt.Tr + dotT) * delta;
+    double y = idealDotOf(ID) + lnDelta;
     return -((x + y) * g_fluidData.Rj);
 }
 
@@ -61,12 +71,13 @@ double gibbsFrom(double T, double v, double Z, double A) {
 double calcZofTV(double T, double v) {
     ensureModel();
     QV_COUNT(plainVectors, 2);
-    StateTerms s;
-    stateTermsOf(T, v, s);
+    double Tr, delta;
+    reducedStateOf(T, v, Tr, delta);
+    TemperatureTerms tt;
+    temperatureTermsOf(Tr, tt);
+    DensityTerms d;
     double t[kResidualTerms], tD[kResidualTerms];
-    residualTermsOf(s.tt, s.d, t);
-    residualTermsDDeltaOf(s.tt, s.d, tD);
-    return compressibilityOfTerms(s.d.delta, t, tD);
+    return compressibilityWithTermsOf(tt, delta, d, t, tD);
 }
 
 double calcDPDVofTV(double T, double v) {
@@ -90,7 +101,7 @@ double calcAofTV(double T, double v) {
     double I[kIdealTerms], t[kResidualTerms];
     idealTermsOf(s.tt, maths::log(s.tt.Tr), I);
     residualTermsOf(s.tt, s.d, t);
-    double dotT = dot(coefResidual(), t, kResidualTerms);
+    double dotT = residualDotOf(t);
     return helmholtzFrom(s.tt, s.d.delta, maths::log(s.d.delta), dotT, I);
 }
 
@@ -102,8 +113,8 @@ double calcSofTV(double T, double v) {
     double ID[kIdealTerms], t[kResidualTerms], tTr[kResidualTerms];
     idealTermsDTrOf(s.tt, maths::log(s.tt.Tr), ID);
     residualTermsOf(s.tt, s.d, t);
-    residualTermsDTrOf(s.tt, s.d, tTr);
-    double dotT = dot(coefResidual(), t, kResidualTerms);
+    residualTermsDTrWithTermsOf(s.tt, s.d, t, tTr);
+    double dotT = residualDotOf(t);
     return entropyFrom(s.tt, s.d.delta, maths::log(s.d.delta), dotT, tTr, ID);
 }
 
@@ -111,13 +122,13 @@ double calcGofTV(double T, double v) {
     ensureModel();
     QV_COUNT(plainVectors, 3);
     StateTerms s;
-    stateTermsOf(T, v, s);
+    double delta;
+    reducedStateOf(T, v, s.tt.Tr, delta);
+    temperatureTermsOf(s.tt.Tr, s.tt);
     double I[kIdealTerms], t[kResidualTerms], tD[kResidualTerms];
+    double Z = compressibilityWithTermsOf(s.tt, delta, s.d, t, tD);
     idealTermsOf(s.tt, maths::log(s.tt.Tr), I);
-    residualTermsOf(s.tt, s.d, t);
-    residualTermsDDeltaOf(s.tt, s.d, tD);
-    double Z = compressibilityOfTerms(s.d.delta, t, tD);
-    double dotT = dot(coefResidual(), t, kResidualTerms);
+    double dotT = residualDotOf(t);
     double A = helmholtzFrom(s.tt, s.d.delta, maths::log(s.d.delta), dotT, I);
     return gibbsFrom(T, v, Z, A);
 }
@@ -126,19 +137,19 @@ double calcHofTV(double T, double v) {
     ensureModel();
     QV_COUNT(plainVectors, 5);
     StateTerms s;
-    stateTermsOf(T, v, s);
+    double delta;
+    reducedStateOf(T, v, s.tt.Tr, delta);
+    temperatureTermsOf(s.tt.Tr, s.tt);
+    double t[kResidualTerms], tD[kResidualTerms], tTr[kResidualTerms];
+    double Z = compressibilityWithTermsOf(s.tt, delta, s.d, t, tD);
     const double lnTr = maths::log(s.tt.Tr);
     const double lnDelta = maths::log(s.d.delta);
     double I[kIdealTerms], ID[kIdealTerms];
-    double t[kResidualTerms], tD[kResidualTerms], tTr[kResidualTerms];
     idealTermsOf(s.tt, lnTr, I);
     idealTermsDTrOf(s.tt, lnTr, ID);
-    residualTermsOf(s.tt, s.d, t);
-    residualTermsDDeltaOf(s.tt, s.d, tD);
-    residualTermsDTrOf(s.tt, s.d, tTr);
-    double dotT = dot(coefResidual(), t, kResidualTerms);
+    residualTermsDTrWithTermsOf(s.tt, s.d, t, tTr);
+    double dotT = residualDotOf(t);
     double S = entropyFrom(s.tt, s.d.delta, lnDelta, dotT, tTr, ID);
-    double Z = compressibilityOfTerms(s.d.delta, t, tD);
     double A = helmholtzFrom(s.tt, s.d.delta, lnDelta, dotT, I);
     double G = gibbsFrom(T, v, Z, A);
     return G + S * (T + 459.67);

@@ -12,6 +12,7 @@
 #include "model/evaluation_counts.h"
 #include "model/fluid_data.h"
 #include "model/maths.h"
+#include "model/packed_divisions.h"
 
 // The helpers below are unfolded into the code that uses them.
 #define QV_UNFOLD [[gnu::always_inline]] inline
@@ -106,6 +107,24 @@ constexpr Divisions divisionsOf(const PolynomialElement& e) {
     return {e.divisor, e.trHalves < 0 ? -e.trHalves / 2 : 0};
 }
 
+// A divisor that is a power of two: dividing by it is multiplying by its
+// reciprocal, exactly (both round the same real number), and the divider is
+// left free.
+constexpr bool isPowerOfTwo(int d) { return d > 1 && (d & (d - 1)) == 0; }
+
+// x / d for an integer divisor d, as a product where that is exact.
+// (A constant x over d is folded by the compiler.)
+template <int d>
+QV_UNFOLD double dividedByInteger(double x) {
+    if constexpr (d == 1) {
+        return x;
+    } else if constexpr (isPowerOfTwo(d)) {
+        return x * (1.0 / d);
+    } else {
+        return x / d;
+    }
+}
+
 template <ResidualVector V, int i>
 QV_UNFOLD double polynomialElementOf(const TemperatureTerms& tt, const double* p) {
     constexpr PolynomialElement e = polynomialElement(V, kPolynomialTerm[i]);
@@ -116,152 +135,80 @@ QV_UNFOLD double polynomialElementOf(const TemperatureTerms& tt, const double* p
     } else if constexpr (e.trHalves == -1) {
         return 0.5 / tt.sqrtTr;
     } else {
-        double x = numeratorOf<V, i>(tt, p);
         constexpr Divisions q = divisionsOf(e);
-        if constexpr (q.divisor != 1) x = x / q.divisor;
-        return dividedByTr<q.trDivisions>(x, tt.Tr);
+        return dividedByTr<q.trDivisions>(dividedByInteger<q.divisor>(numeratorOf<V, i>(tt, p)), tt.Tr);
     }
 }
 
-// The elements of a vector that end in divisions, and their divisions: the
+using packed_divisions::NumeratorKey;
+using packed_divisions::Pending;
+using packed_divisions::Plan;
+using packed_divisions::DoublePair;
+
+// The divisions of a polynomial element as the packed divisions take them:
+// a divisor that is a power of two, or that divides a constant numerator
+// (folded by the compiler, correctly rounded as at run time), goes into the
+// numerator (dividedByInteger); the rest stays.
+constexpr Pending pendingOf(int index, const PolynomialElement& e) {
+    const Divisions q = divisionsOf(e);
+    const bool constantNumerator = e.deltaPower == 0 && e.trHalves != 2;
+    const int scale = isPowerOfTwo(q.divisor) || constantNumerator ? q.divisor : 1;
+    return {index, {e.factor, e.deltaPower, e.trHalves == 2 ? 1 : 0, -1, 0, scale}, q.divisor / scale, q.trDivisions};
+}
+
+constexpr bool hasDivisions(const Pending& p) { return p.divisor != 1 || p.trDivisions != 0; }
+
+// The elements of a vector that end in divisions (packed_divisions.h): the
 // polynomial elements formed per state (not read from the temperature's
 // table, not 0, not a half power), and for t and tTr the exponential
-// elements, sigma E / Tr^q and -q sigma E / Tr^(q+1). Their divisions are
-// independent of one another; the divider takes two at once (one packed
-// division of two doubles, each lane rounded as the scalar division), so
-// they are formed in pairs: the longest chains first, those with an integer
-// divisor before those without, a lane with nothing left dividing by 1.0
-// (exact). Elements with the same numerator and divisor differ only in how
-// often they divide by Tr: the one with the fewest divisions is formed
-// first, and the others continue from its quotient (x / Tr / Tr is
-// (x / Tr) / Tr) in a second round. Each element's own divisions, their
-// operands and their order are those of its scalar form.
-struct DividedElement {
-    int index;  // into the vector
-    int from;   // the element whose quotient this one continues, or -1: its own numerator
-    Divisions divisions;
-};
-
-struct DividedElements {
-    int count;
-    DividedElement element[kResidualTerms];
-};
-
-// What fixes an element's numerator: equal keys, equal numerators.
-struct NumeratorKey {
-    int factor, deltaPower, trTimes, series, trPower;
-    constexpr bool operator==(const NumeratorKey&) const = default;
-};
-
-constexpr DividedElements dividedElementsOf(ResidualVector v) {
-    DividedElements all{};
-    NumeratorKey keys[kResidualTerms] = {};
+// elements, sigma E / Tr^q and -q sigma E / Tr^(q+1) (one numerator per
+// series, and for tTr per q).
+constexpr Plan divisionPlanOf(ResidualVector v, bool withExponentials = true) {
+    Pending all[kResidualTerms] = {};
+    int n = 0;
     for (int i = 0; i < kPolynomialTerms; ++i) {
         const PolynomialElement e = polynomialElement(v, kPolynomialTerm[i]);
         if (isTrOnlyElement(v, i) || e.factor == 0 || isHalfPower(e)) continue;
-        const Divisions q = divisionsOf(e);
-        if (q.divisor == 1 && q.trDivisions == 0) continue;
-        keys[all.count] = {e.factor, e.deltaPower, e.trHalves == 2 ? 1 : 0, -1, 0};
-        all.element[all.count++] = {i, -1, q};
+        const Pending p = pendingOf(i, e);
+        if (hasDivisions(p)) all[n++] = p;
     }
-    if (v == ResidualVector::value || v == ResidualVector::dTr) {
+    if (withExponentials && (v == ResidualVector::value || v == ResidualVector::dTr)) {
         for (int e = 0; e < kExponentialTerms; ++e) {
             const ExponentialTerm x = kExponentialTerm[e];
-            // t: sigma E, one numerator per series; tTr: -q sigma E, per (series, q).
-            keys[all.count] = {0, 0, 0, x.series, v == ResidualVector::dTr ? x.trPower : 0};
-            all.element[all.count++] = {kPolynomialTerms + e, -1, {1, x.trPower + (v == ResidualVector::dTr ? 1 : 0)}};
+            const bool dTr = v == ResidualVector::dTr;
+            all[n++] = {kPolynomialTerms + e, {0, 0, 0, x.series, dTr ? x.trPower : 0, 1}, 1, x.trPower + (dTr ? 1 : 0)};
         }
     }
-    // The first of the fewest divisions by Tr among equal numerators and
-    // divisors is the base; the others continue from it.
-    for (int a = 0; a < all.count; ++a) {
-        int base = a;
-        for (int b = 0; b < all.count; ++b) {
-            const DividedElement& x = all.element[b];
-            const DividedElement& y = all.element[base];
-            if (keys[b] == keys[a] && x.divisions.divisor == all.element[a].divisions.divisor &&
-                x.divisions.trDivisions < y.divisions.trDivisions)
-                base = b;
-        }
-        if (base != a) {
-            const DividedElement& y = all.element[base];
-            all.element[a].from = y.index;
-            all.element[a].divisions = {1, all.element[a].divisions.trDivisions - y.divisions.trDivisions};
-        }
-    }
-    // Bases first, then the continuations; within each, more divisions by
-    // Tr first, then an integer divisor (a stable insertion sort).
-    auto key = [](const DividedElement& d) {
-        return (d.from < 0 ? 1000 : 0) + 2 * d.divisions.trDivisions + (d.divisions.divisor != 1);
-    };
-    for (int a = 1; a < all.count; ++a) {
-        const DividedElement x = all.element[a];
-        int b = a;
-        for (; b > 0 && key(all.element[b - 1]) < key(x); --b) all.element[b] = all.element[b - 1];
-        all.element[b] = x;
-    }
-    return all;
+    return packed_divisions::planOf(all, n);
 }
 
 template <ResidualVector V>
-inline constexpr DividedElements kDividedElements = dividedElementsOf(V);
-
-// The bases (continuations: false) or the continuations of kDividedElements<V>.
-template <ResidualVector V, bool continuations>
-constexpr DividedElements roundOf() {
-    DividedElements r{};
-    for (int k = 0; k < kDividedElements<V>.count; ++k)
-        if ((kDividedElements<V>.element[k].from >= 0) == continuations)
-            r.element[r.count++] = kDividedElements<V>.element[k];
-    return r;
-}
-
-using DoublePair = double __attribute__((vector_size(16)));
-
-// The divisions of one round, two elements at a time, on the values in out.
-template <ResidualVector V, bool continuations>
-QV_UNFOLD void divideRound(double* __restrict out, double Tr) {
-    constexpr DividedElements s = roundOf<V, continuations>();
-    forEach<(s.count + 1) / 2>([&](auto k) {
-        constexpr DividedElement a = s.element[2 * k];
-        constexpr bool paired = 2 * k + 1 < s.count;
-        constexpr DividedElement b = paired ? s.element[2 * k + 1] : DividedElement{a.index, -1, {1, 0}};
-        DoublePair x = {out[a.index], paired ? out[b.index] : 1.0};
-        if constexpr (a.divisions.divisor != 1 || b.divisions.divisor != 1)
-            x = x / DoublePair{static_cast<double>(a.divisions.divisor), static_cast<double>(b.divisions.divisor)};
-        constexpr int qa = a.divisions.trDivisions, qb = b.divisions.trDivisions;
-        forEach<(qa > qb ? qa : qb)>([&](auto j) { x = x / DoublePair{j < qa ? Tr : 1.0, j < qb ? Tr : 1.0}; });
-        out[a.index] = x[0];
-        if constexpr (paired) out[b.index] = x[1];
-    });
-}
-
-// Finishes the elements of kDividedElements<V>, whose numerators are in out.
-template <ResidualVector V>
-QV_UNFOLD void divideInPairs(double* __restrict out, double Tr) {
-    divideRound<V, false>(out, Tr);
-    constexpr DividedElements c = roundOf<V, true>();
-    forEach<c.count>([&](auto k) { out[c.element[k].index] = out[c.element[k].from]; });
-    divideRound<V, true>(out, Tr);
-}
+inline constexpr Plan kDivisionPlan = divisionPlanOf(V);
 
 template <ResidualVector V, int i>
 constexpr bool isDividedElement() {
-    constexpr DividedElements s = kDividedElements<V>;
-    for (int k = 0; k < s.count; ++k)
-        if (s.element[k].index == i) return true;
+    for (int k = 0; k < kDivisionPlan<V>.count; ++k)
+        if (kDivisionPlan<V>.value[k].index == i) return true;
     return false;
 }
 
+// Finishes the elements of kDivisionPlan<V>, whose numerators are in out.
+template <ResidualVector V>
+QV_UNFOLD void divideInPairs(double* __restrict out, double Tr) {
+    packed_divisions::divideAsPlanned<kDivisionPlan<V>>(out, Tr);
+}
+
 // The element as the vector functions read it: the values of Tr alone from
-// the temperature's table; a divided element's numerator, its divisions to
-// follow (divideInPairs).
+// the temperature's table; a divided element's numerator (with a divisor
+// that is a power of two applied), its divisions to follow (divideInPairs).
 template <ResidualVector V, int i>
 QV_UNFOLD double polynomialElementAt(const TemperatureTerms& tt, const double* p) {
     if constexpr (isTrOnlyElement(V, i)) {
         return tt.trOnly[trOnlySlot(V, i)];
     } else if constexpr (isDividedElement<V, i>()) {
-        return numeratorOf<V, i>(tt, p);
+        constexpr PolynomialElement e = polynomialElement(V, kPolynomialTerm[i]);
+        constexpr int scale = pendingOf(i, e).key.f;
+        return dividedByInteger<scale>(numeratorOf<V, i>(tt, p));
     } else {
         return polynomialElementOf<V, i>(tt, p);
     }
@@ -326,6 +273,86 @@ constexpr int minExpTrPower() {
 }
 constexpr int kMinExpTrPower = minExpTrPower();
 
+// The values of Tr alone, side by side: 1.0 / Tr, 1.0 / Tr / Tr, then the
+// elements numbered by trOnlySlot.
+constexpr int kInvTr = 0;
+constexpr int kInvTr2 = 1;
+constexpr int kTrOnlyFirst = 2;
+constexpr int kTemperatureValues = kTrOnlyFirst + kTrOnlyElements;
+
+constexpr Plan temperaturePlanOf() {
+    Pending all[kTemperatureValues] = {};
+    int n = 0;
+    const NumeratorKey one = {1, 0, 0, -1, 0, 1};  // the numerator 1, as a polynomial element's key writes it
+    all[n++] = {kInvTr, one, 1, 1};
+    all[n++] = {kInvTr2, one, 1, 2};
+    for (ResidualVector v : {ResidualVector::value, ResidualVector::dDelta, ResidualVector::dDelta2}) {
+        for (int i = 0; i < kPolynomialTerms; ++i) {
+            if (!isTrOnlyElement(v, i)) continue;
+            const PolynomialElement e = polynomialElement(v, kPolynomialTerm[i]);
+            const Pending p = pendingOf(kTrOnlyFirst + trOnlySlot(v, i), e);
+            if (!isHalfPower(e) && hasDivisions(p)) all[n++] = p;
+        }
+    }
+    return packed_divisions::planOf(all, n);
+}
+
+inline constexpr Plan kTemperaturePlan = temperaturePlanOf();
+
+constexpr bool isTemperaturePlanned(int index) {
+    for (int k = 0; k < kTemperaturePlan.count; ++k)
+        if (kTemperaturePlan.value[k].index == index) return true;
+    return false;
+}
+
+// Element i of V, if it is a value of Tr alone, into x: its numerator where
+// its divisions are planned, else the element itself.
+template <ResidualVector V, int i>
+QV_UNFOLD void temperatureNumerator(const TemperatureTerms& tt, const double* noPowers, double* x) {
+    if constexpr (isTrOnlyElement(V, i)) {
+        constexpr int at = kTrOnlyFirst + trOnlySlot(V, i);
+        if constexpr (isTemperaturePlanned(at)) {
+            constexpr int scale = pendingOf(at, polynomialElement(V, kPolynomialTerm[i])).key.f;
+            x[at] = dividedByInteger<scale>(numeratorOf<V, i>(tt, noPowers));
+        } else {
+            x[at] = polynomialElementOf<V, i>(tt, noPowers);
+        }
+    }
+}
+
+// delta, its powers p[n] = powi(delta, n) and the series factors
+// sigma_s = sum a delta^n over the terms of the factor, in order.
+QV_UNFOLD void densityPowersOf(const SeriesCoefficients& sc, double delta, DensityTerms& out) {
+    double p[kDeltaPowers];
+    out.delta = delta;
+    p[0] = 1.0;
+    forEach<kDeltaPowers - 1>([&](auto k) { p[k + 1] = p[k] * delta; });
+    forEach<kDeltaPowers>([&](auto n) { out.p[n] = p[n]; });
+    forEach<kSeriesFactors>([&](auto s) { out.sigma[s] = seriesSum<s>(sc, [&](auto n) { return p[n]; }); });
+}
+
+// The series sums of the exponential elements of t', per series factor: sum a
+// (n powi(delta, n - 1) - (2 gamma) powi(delta, n + 1)) over its terms.
+QV_UNFOLD void seriesSumsDDeltaOf(const SeriesCoefficients& sc, const double* p, double* sums) {
+    const double g2 = sc.twoGamma;
+    double perPower[kOddPowers];
+    forEach<kOddPowers>([&](auto k) {
+        constexpr int n = 2 * k + 1;
+        perPower[k] = n * p[n - 1] - g2 * p[n + 1];
+    });
+    forEach<kSeriesFactors>([&](auto s) {
+        sums[s] = seriesSum<s>(sc, [&](auto n) { return perPower[(n - 1) / 2]; });
+    });
+}
+
+// t'_i = E / Tr^q * sum a (n delta^(n-1) - 2 gamma delta^(n+1)), i = 19..28.
+QV_UNFOLD void exponentialTermsDDeltaOf(const DensityTerms& d, const double* sums, double* __restrict out) {
+    forEach<kExponentialTerms>([&](auto e) {
+        constexpr ExponentialTerm x = kExponentialTerm[e];
+        out[kPolynomialTerms + e] = d.eOverTr[x.trPower] * sums[x.series];
+    });
+}
+
 }  // namespace
 
 const SeriesCoefficients& seriesCoefficients() {
@@ -336,23 +363,31 @@ const SeriesCoefficients& seriesCoefficients() {
 void temperatureTermsOf(double Tr, TemperatureTerms& out) {
     out.Tr = Tr;
     out.sqrtTr = std::sqrt(Tr);
-    out.invTr = 1.0 / Tr;
-    out.invTr2 = 1.0 / Tr / Tr;
+    // The numerators, then their divisions two at a time.
+    double x[kTemperatureValues];
+    x[kInvTr] = 1.0;
+    x[kInvTr2] = 1.0;
     const double* noPowers = nullptr;  // the elements of Tr alone read no power of delta
     forEach<kPolynomialTerms>([&](auto i) {
-        if constexpr (isTrOnlyElement(ResidualVector::value, i))
-            out.trOnly[trOnlySlot(ResidualVector::value, i)] =
-                polynomialElementOf<ResidualVector::value, i>(out, noPowers);
-        if constexpr (isTrOnlyElement(ResidualVector::dDelta, i))
-            out.trOnly[trOnlySlot(ResidualVector::dDelta, i)] =
-                polynomialElementOf<ResidualVector::dDelta, i>(out, noPowers);
-        if constexpr (isTrOnlyElement(ResidualVector::dDelta2, i))
-            out.trOnly[trOnlySlot(ResidualVector::dDelta2, i)] =
-                polynomialElementOf<ResidualVector::dDelta2, i>(out, noPowers);
+        temperatureNumerator<ResidualVector::value, i>(out, noPowers, x);
+        temperatureNumerator<ResidualVector::dDelta, i>(out, noPowers, x);
+        temperatureNumerator<ResidualVector::dDelta2, i>(out, noPowers, x);
     });
+    packed_divisions::divideAsPlanned<kTemperaturePlan>(x, Tr);
+    out.invTr = x[kInvTr];
+    out.invTr2 = x[kInvTr2];
+    forEach<kTrOnlyElements>([&](auto k) { out.trOnly[k] = x[kTrOnlyFirst + k]; });
 }
 
-double densityFactorOf(double delta) { return maths::exp(-(seriesCoefficients().gamma * delta * delta)); }
+namespace {
+
+QV_UNFOLD double densityFactorWith(const SeriesCoefficients& sc, double delta) {
+    return maths::exp(-(sc.gamma * delta * delta));
+}
+
+}  // namespace
+
+double densityFactorOf(double delta) { return densityFactorWith(seriesCoefficients(), delta); }
 
 void densityTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& out) {
     densityTermsWithFactorOf(tt, delta, densityFactorOf(delta), out);
@@ -360,11 +395,7 @@ void densityTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& out)
 
 void densityTermsWithFactorOf(const TemperatureTerms& tt, double delta, double E, DensityTerms& out) {
     const double Tr = tt.Tr;
-    const SeriesCoefficients& sc = seriesCoefficients();
-    double* p = out.p;
-    out.delta = delta;
-    p[0] = 1.0;
-    for (int n = 1; n < kDeltaPowers; ++n) p[n] = p[n - 1] * delta;
+    densityPowersOf(seriesCoefficients(), delta, out);
     out.E = E;
     // E / Tr / ... / Tr for the powers q the exponential terms divide by,
     // each quotient continuing the one before.
@@ -374,8 +405,6 @@ void densityTermsWithFactorOf(const TemperatureTerms& tt, double delta, double E
         constexpr int q = kMinExpTrPower + k + 1;
         out.eOverTr[q] = out.eOverTr[q - 1] / Tr;
     });
-    // sigma_s = sum a delta^n over the terms of the factor, in order.
-    forEach<kSeriesFactors>([&](auto s) { out.sigma[s] = seriesSum<s>(sc, [&](auto n) { return p[n]; }); });
 }
 
 void residualTermsOf(const TemperatureTerms& tt, const DensityTerms& d, double* __restrict out) {
@@ -394,17 +423,9 @@ void residualTermsDDeltaOf(const TemperatureTerms& tt, const DensityTerms& d, do
     QV_COUNT(residualTermsDDelta, 1);
     polynomialElements<ResidualVector::dDelta>(tt, d.p, out);
     divideInPairs<ResidualVector::dDelta>(out, tt.Tr);
-    // Per odd power n: n powi(delta, n - 1) - (2 gamma) powi(delta, n + 1).
-    const double* p = d.p;
-    const SeriesCoefficients& sc = seriesCoefficients();
-    const double g2 = sc.twoGamma;
-    double perPower[kOddPowers];
-    forEach<kOddPowers>([&](auto k) {
-        constexpr int n = 2 * k + 1;
-        perPower[k] = n * p[n - 1] - g2 * p[n + 1];
-    });
-    // t'_i = E / Tr^q * sum a (n delta^(n-1) - 2 gamma delta^(n+1))
-    exponentialDerivativeTerms(sc, d, perPower, out);
+    double sums[kSeriesFactors];
+    seriesSumsDDeltaOf(seriesCoefficients(), d.p, sums);
+    exponentialTermsDDeltaOf(d, sums, out);
 }
 
 void residualTermsDDelta2Of(const TemperatureTerms& tt, const DensityTerms& d, double* __restrict out) {
@@ -477,21 +498,30 @@ namespace {
 // Elements i and i + 1 of x; past the last element, 0.0.
 QV_UNFOLD DoublePair pairOf(const double* x, int i) { return DoublePair{x[i], i + 1 < kResidualTerms ? x[i + 1] : 0.0}; }
 
-// dot(coefResidual, x) for the x that formPair gives two elements at a time:
-// the elements and their products with the coefficients are independent and
-// formed two at a time (each lane rounded as the scalar operation); the sum
-// adds the products one by one in index order from 0.0, as dot does.
-template <class FormPair>
-QV_UNFOLD double coefficientDotOfPairs(FormPair formPair) {
+// s + the products of coefResidual with elements first..last-1 of the x
+// that formPair gives two elements at a time, added one by one in index
+// order: the elements and their products with the coefficients are
+// independent and formed two at a time (each lane rounded as the scalar
+// operation). From 0.0 over every element it is dot(coefResidual, x); a
+// sum taken over 0..k-1 and then continued over k..28 adds the same
+// products in the same order. The pairs start at even elements: first is
+// even and last is even or the end.
+template <int first, int last, class FormPair>
+QV_UNFOLD double coefficientSumOfPairs(double s, FormPair formPair) {
+    static_assert(first % 2 == 0 && (last % 2 == 0 || last == kResidualTerms), "a pair would straddle the range");
     const double* c = coefResidual();
-    double s = 0.0;
-    forEach<(kResidualTerms + 1) / 2>([&](auto k) {
-        constexpr int i = 2 * k;
+    forEach<(last - first + 1) / 2>([&](auto k) {
+        constexpr int i = first + 2 * k;
         const DoublePair p = pairOf(c, i) * formPair(i);
         s = s + p[0];
-        if constexpr (i + 1 < kResidualTerms) s = s + p[1];
+        if constexpr (i + 1 < last) s = s + p[1];
     });
     return s;
+}
+
+template <class FormPair>
+QV_UNFOLD double coefficientDotOfPairs(FormPair formPair) {
+    return coefficientSumOfPairs<0, kResidualTerms>(0.0, formPair);
 }
 
 }  // namespace
@@ -509,4 +539,263 @@ double slopeSumOfTerms(double delta, const double t[kResidualTerms], const doubl
     // u_i = ((delta t''_i + 3 t'_i) delta + t_i) delta
     return coefficientDotOfPairs(
         [&](int i) { return ((d * pairOf(tDD, i) + three * pairOf(tD, i)) * d + pairOf(t, i)) * d; });
+}
+
+namespace {
+
+// E / Tr^q for the powers q of the exponential terms (from kMinExpTrPower
+// on), then t's exponential elements sigma E / Tr^q: their divisions side
+// by side, E's chain among them.
+constexpr int kEOverTrValues = kMaxExpTrPower - kMinExpTrPower + 1;
+constexpr int kExponentialValues = kEOverTrValues + kExponentialTerms;
+
+constexpr Plan exponentialPlanOf() {
+    Pending all[kExponentialValues] = {};
+    int n = 0;
+    for (int q = kMinExpTrPower; q <= kMaxExpTrPower; ++q) all[n++] = {q - kMinExpTrPower, {0, 0, 0, -2, 0, 1}, 1, q};
+    for (int e = 0; e < kExponentialTerms; ++e) {
+        const ExponentialTerm x = kExponentialTerm[e];
+        all[n++] = {kEOverTrValues + e, {0, 0, 0, x.series, 0, 1}, 1, x.trPower};
+    }
+    return packed_divisions::planOf(all, n);
+}
+
+inline constexpr Plan kExponentialPlan = exponentialPlanOf();
+
+// The polynomial elements of t that end in divisions (those of t' are
+// kDivisionPlan<ResidualVector::dDelta>).
+inline constexpr Plan kPolynomialPlan = divisionPlanOf(ResidualVector::value, false);
+
+// The last element of the first part of Z's sum: the polynomial terms up to
+// an even element (the sum's pairs start at even elements).
+constexpr int kPolynomialPairs = kPolynomialTerms / 2 * 2;
+
+}  // namespace
+
+double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
+                                  double* __restrict tD) {
+    QV_COUNT(residualTerms, 1);
+    QV_COUNT(residualTermsDDelta, 1);
+    const double Tr = tt.Tr;
+    const SeriesCoefficients& sc = seriesCoefficients();
+    densityPowersOf(sc, delta, d);
+    double sums[kSeriesFactors];
+    seriesSumsDDeltaOf(sc, d.p, sums);
+    // E, then what waits for it: E / Tr^q and t's exponential elements
+    // (sigma * E) / Tr / ... / Tr.
+    const double E = densityFactorWith(sc, delta);
+    d.E = E;
+    forEach<kEOverTrValues>([&](auto k) { d.eOverTr[kMinExpTrPower + k] = E; });
+    forEach<kExponentialTerms>([&](auto e) { t[kPolynomialTerms + e] = d.sigma[kExponentialTerm[e].series] * E; });
+    packed_divisions::divideAsPlanned<kExponentialPlan>(
+        [&](int i) -> double& { return i < kEOverTrValues ? d.eOverTr[kMinExpTrPower + i] : t[kPolynomialTerms + i - kEOverTrValues]; },
+        Tr);
+    // Meanwhile the polynomial elements of t and t', which do not.
+    polynomialElements<ResidualVector::value>(tt, d.p, t);
+    polynomialElements<ResidualVector::dDelta>(tt, d.p, tD);
+    packed_divisions::divideAsPlanned<kPolynomialPlan>(t, Tr);
+    divideInPairs<ResidualVector::dDelta>(tD, Tr);
+    // Z's sum over the polynomial terms, then the exponential elements of t' and
+    // the rest of the sum: the products and their order are those of
+    // compressibilityOfTerms.
+    const DoublePair dd = {delta, delta};
+    auto w = [&](int i) { return (dd * pairOf(tD, i) + pairOf(t, i)) * dd; };
+    const double head = coefficientSumOfPairs<0, kPolynomialPairs>(0.0, w);
+    exponentialTermsDDeltaOf(d, sums, tD);
+    return coefficientSumOfPairs<kPolynomialPairs, kResidualTerms>(head, w) + 1.0;
+}
+
+namespace {
+
+// An element of tTr that is an element t_j of t, or its negation, divided
+// by Tr trDivisions more times (j < 0: none). Both are the same numerator
+// over the same divisor divided by Tr, tTr's more often; rounding to
+// nearest is symmetric, so (-x) / d / Tr is -(x / d / Tr) bit for bit,
+// and continuing t_j's quotient is continuing the chain.
+struct FromTerms {
+    int j;
+    bool negated;
+    int trDivisions;
+};
+
+constexpr FromTerms dTrFromTermsOf(int i) {
+    const PolynomialElement e = polynomialElement(ResidualVector::dTr, kPolynomialTerm[i]);
+    FromTerms best{-1, false, 0};
+    if (e.factor == 0 || isHalfPower(e) || e.trHalves > 0) return best;
+    for (int j = 0; j < kPolynomialTerms; ++j) {
+        const PolynomialElement f = polynomialElement(ResidualVector::value, kPolynomialTerm[j]);
+        if (f.factor == 0 || isHalfPower(f) || f.trHalves > 0) continue;
+        if ((f.factor != e.factor && f.factor != -e.factor) || f.divisor != e.divisor) continue;
+        if (f.deltaPower != e.deltaPower || f.trHalves < e.trHalves) continue;
+        const int q = (f.trHalves - e.trHalves) / 2;
+        if (best.j < 0 || q < best.trDivisions) best = {j, f.factor != e.factor, q};
+    }
+    return best;
+}
+
+// tTr's exponential elements whose q is a power of two: ((-q sigma) E) / Tr
+// / ... / Tr (q + 1 divisions) is (-q t_i) / Tr, t_i = (sigma E) / Tr^q,
+// wherever scaling by q commutes with every rounding of the chain: no
+// quotient or product subnormal, none overflowing once scaled
+// (scaledExponentialsHold).
+constexpr bool isScaledExponential(int e) { return isPowerOfTwo(kExponentialTerm[e].trPower); }
+
+// The divisions of tTr formed from t: fast, with the scaled exponential
+// elements; or every exponential element by its own chain.
+constexpr Plan dTrFromTermsPlanOf(bool scaled) {
+    Pending all[kResidualTerms] = {};
+    int n = 0;
+    for (int i = 0; i < kPolynomialTerms; ++i) {
+        const PolynomialElement e = polynomialElement(ResidualVector::dTr, kPolynomialTerm[i]);
+        const FromTerms from = dTrFromTermsOf(i);
+        if (from.j >= 0) {
+            if (from.trDivisions > 0) all[n++] = {i, {0, 0, 0, -3, i, 1}, 1, from.trDivisions};
+            continue;
+        }
+        if (e.factor == 0 || isHalfPower(e)) continue;
+        const Pending p = pendingOf(i, e);
+        if (hasDivisions(p)) all[n++] = p;
+    }
+    for (int e = 0; e < kExponentialTerms; ++e) {
+        const ExponentialTerm x = kExponentialTerm[e];
+        if (scaled && isScaledExponential(e)) {
+            all[n++] = {kPolynomialTerms + e, {0, 0, 0, -4, e, 1}, 1, 1};
+        } else {
+            all[n++] = {kPolynomialTerms + e, {0, 0, 0, x.series, x.trPower, 1}, 1, x.trPower + 1};
+        }
+    }
+    return packed_divisions::planOf(all, n);
+}
+
+inline constexpr Plan kDTrScaledPlan = dTrFromTermsPlanOf(true);
+inline constexpr Plan kDTrFromTermsPlan = dTrFromTermsPlanOf(false);
+
+// Whether every scaled exponential element may be formed from t: for each,
+// |sigma| <= 2^1020 (so -q sigma is exact), and the first and last values
+// of t_i's chain, sigma E and t_i, with magnitudes in [2^-1021, 2^1020]. The values of
+// the chain between them lie between those two (each division by Tr moves
+// the magnitude the same way, and rounding is monotone), so no product or
+// quotient of the chain is subnormal, nor overflows when multiplied by
+// q <= 4. NaN fails every test.
+constexpr double kLeastScaled = 0x1p-1021;
+constexpr double kLargestScaled = 0x1p1020;
+static_assert(kMaxExpTrPower <= 4, "the largest scaled value allows q up to 4");
+
+// The series factors of the scaled exponential elements (each once).
+struct ScaledSeries {
+    int count = 0;
+    int series[kSeriesFactors] = {};
+};
+
+constexpr ScaledSeries scaledSeriesOf() {
+    ScaledSeries r{};
+    for (int s = 0; s < kSeriesFactors; ++s) {
+        bool used = false;
+        for (int e = 0; e < kExponentialTerms; ++e) used = used || (isScaledExponential(e) && kExponentialTerm[e].series == s);
+        if (used) r.series[r.count++] = s;
+    }
+    return r;
+}
+
+inline constexpr ScaledSeries kScaledSeries = scaledSeriesOf();
+
+constexpr int scaledExponentialCount() {
+    int n = 0;
+    for (int e = 0; e < kExponentialTerms; ++e) n += isScaledExponential(e);
+    return n;
+}
+
+constexpr int kScaledExponentials = scaledExponentialCount();
+
+// The index into t of the k-th scaled exponential element.
+constexpr int scaledExponentialIndex(int k) {
+    for (int e = 0; e < kExponentialTerms; ++e)
+        if (isScaledExponential(e) && k-- == 0) return kPolynomialTerms + e;
+    return -1;
+}
+
+using Mask = long long __attribute__((vector_size(16)));
+
+// Lanes whose magnitude lies in [lo, hi] (NaN in none), two values at a time.
+QV_UNFOLD Mask withinOf(DoublePair x, DoublePair lo, DoublePair hi) {
+    const Mask magnitudeBits = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+    const DoublePair a = (DoublePair)((Mask)x & magnitudeBits);
+    return (a >= lo) & (a <= hi);
+}
+
+QV_UNFOLD bool scaledExponentialsHold(const DensityTerms& d, const double* t) {
+    // sigma E per series and the scaled elements of t within [least,
+    // largest]; sigma per series not above largest. A lane past the end
+    // holds 1.0.
+    constexpr int inRange = kScaledSeries.count + kScaledExponentials;
+    double x[inRange + 1], sigma[kSeriesFactors + 1];
+    forEach<kScaledSeries.count>([&](auto k) {
+        sigma[k] = d.sigma[kScaledSeries.series[k]];
+        x[k] = sigma[k] * d.E;
+    });
+    forEach<kScaledExponentials>([&](auto k) { x[kScaledSeries.count + k] = t[scaledExponentialIndex(k)]; });
+    x[inRange] = 1.0;
+    sigma[kScaledSeries.count] = 1.0;
+    const DoublePair least = {kLeastScaled, kLeastScaled}, largest = {kLargestScaled, kLargestScaled};
+    const DoublePair zero = {0.0, 0.0};
+    Mask hold = {-1, -1};
+    forEach<(inRange + 1) / 2>([&](auto k) {
+        hold = hold & withinOf(DoublePair{x[2 * k], x[2 * k + 1]}, least, largest);
+    });
+    forEach<(kScaledSeries.count + 1) / 2>([&](auto k) {
+        hold = hold & withinOf(DoublePair{sigma[2 * k], sigma[2 * k + 1]}, zero, largest);
+    });
+    return (hold[0] & hold[1]) != 0;
+}
+
+template <bool scaled>
+QV_UNFOLD void residualTermsDTrFromTerms(const TemperatureTerms& tt, const DensityTerms& d, const double* t,
+                                         double* __restrict out) {
+    forEach<kPolynomialTerms>([&](auto i) {
+        constexpr FromTerms from = dTrFromTermsOf(i);
+        if constexpr (from.j >= 0) {
+            out[i] = from.negated ? -t[from.j] : t[from.j];
+        } else {
+            out[i] = polynomialElementAt<ResidualVector::dTr, i>(tt, d.p);
+        }
+    });
+    const double E = d.E;
+    forEach<kExponentialTerms>([&](auto e) {
+        constexpr ExponentialTerm x = kExponentialTerm[e];
+        if constexpr (scaled && isScaledExponential(e)) {
+            out[kPolynomialTerms + e] = -x.trPower * t[kPolynomialTerms + e];
+        } else {
+            out[kPolynomialTerms + e] = -x.trPower * d.sigma[x.series] * E;
+        }
+    });
+    packed_divisions::divideAsPlanned<scaled ? kDTrScaledPlan : kDTrFromTermsPlan>(out, tt.Tr);
+}
+
+}  // namespace
+
+void residualTermsDTrWithTermsOf(const TemperatureTerms& tt, const DensityTerms& d, const double* t,
+                                 double* __restrict out) {
+    QV_COUNT(residualTermsDTr, 1);
+    if (scaledExponentialsHold(d, t)) {
+        residualTermsDTrFromTerms<true>(tt, d, t, out);
+    } else {
+        residualTermsDTrFromTerms<false>(tt, d, t, out);
+    }
+}
+
+double residualDotOf(const double* x) {
+    return coefficientDotOfPairs([&](int i) { return pairOf(x, i); });
+}
+
+double idealDotOf(const double* x) {
+    const double* c = coefIdeal();
+    double s = 0.0;
+    forEach<(kIdealTerms + 1) / 2>([&](auto k) {
+        constexpr int i = 2 * k;
+        const DoublePair p = DoublePair{c[i], i + 1 < kIdealTerms ? c[i + 1] : 0.0} *
+                             DoublePair{x[i], i + 1 < kIdealTerms ? x[i + 1] : 0.0};
+        s = s + p[0];
+        if constexpr (i + 1 < kIdealTerms) s = s + p[1];
+    });
+    return s;
 }

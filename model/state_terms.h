@@ -75,12 +75,32 @@ void residualTermsDDeltaOf(const TemperatureTerms& tt, const DensityTerms& d, do
 void residualTermsDDelta2Of(const TemperatureTerms& tt, const DensityTerms& d, double out[kResidualTerms]);
 void residualTermsDTrOf(const TemperatureTerms& tt, const DensityTerms& d, double out[kResidualTerms]);
 
+// tTr as residualTermsDTrOf forms it, from t = residualTermsOf(tt, d)
+// already formed: elements that continue one of t's chains continue it.
+void residualTermsDTrWithTermsOf(const TemperatureTerms& tt, const DensityTerms& d, const double t[kResidualTerms],
+                                 double out[kResidualTerms]);
+
 // The ideal-gas vectors I and dI/dTr at tt.Tr, from lnTr = log(Tr).
 void idealTermsOf(const TemperatureTerms& tt, double lnTr, double out[kIdealTerms]);
 void idealTermsDTrOf(const TemperatureTerms& tt, double lnTr, double out[kIdealTerms]);
 
 // Z = dot(coefResidual, w) + 1 with w_i = (delta t'_i + t_i) delta.
 double compressibilityOfTerms(double delta, const double t[kResidualTerms], const double tD[kResidualTerms]);
+
+// Z = compressibilityOfTerms(delta, t, t') at (tt.Tr, delta), with the
+// density's values d (densityTermsOf), t (residualTermsOf) and t'
+// (residualTermsDDeltaOf) it is formed from, each the same bits as there.
+// The work is ordered for the processor: the values that wait for E after
+// exp is called, then those that do not, and Z's sum over the polynomial
+// terms before the exponential ones arrive.
+double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& d,
+                                  double t[kResidualTerms], double tD[kResidualTerms]);
+
+// dot(coefResidual, x) and dot(coefIdeal, x) (model/powers_and_sums.h):
+// the products formed two at a time, added one by one in index order from
+// 0.0.
+double residualDotOf(const double x[kResidualTerms]);
+double idealDotOf(const double x[kIdealTerms]);
 
 // s = dot(coefResidual, u) with u_i = ((delta t''_i + 3 t'_i) delta + t_i) delta,
 // the sum that calcDPDVofTV adds to Z.

@@ -21,9 +21,13 @@
 // the denormal or invalid exception. On x86-64 (Linux and Windows)
 // nothing we run uses the x87 unit, and it is left alone.
 //
-// Each side is read and compared, and written only where it differs, so a
-// call from a caller already in the defined state costs two reads of
-// MXCSR (and, with x87, two reads each of its control and status words).
+// On entry each register is read and compared, and written only where it
+// differs. On leaving, MXCSR is written back from the caller's copy
+// without reading it first: our arithmetic nearly always raises the
+// inexact flag, so the register differs from the caller's whenever the
+// caller's inexact flag was clear, and reading MXCSR (stmxcsr) costs more
+// than writing it (on AMD Zen 4 some 16 cycles against 3 of throughput).
+// The x87 words, with x87, are read and compared on both sides.
 #pragma once
 
 #include <cstdint>
@@ -132,9 +136,7 @@ inline void leaveDefinedFloatingPoint(const CallerFloatingPoint& caller) {
     }
 #endif
 #if defined(QV_FP_X86)
-    if (readMxcsr() != caller.mxcsr) {
-        writeMxcsr(caller.mxcsr);
-    }
+    writeMxcsr(caller.mxcsr);
 #endif
     (void)caller;
 }

@@ -14,6 +14,7 @@
 #include "model/fluid_data.h"
 #include "model/maths.h"
 #include "model/model_state.h"
+#include "model/powers_and_sums.h"
 #include "model/state_terms.h"
 #include "tests/common/reference_terms.h"
 #include "tests/common/test_support.h"
@@ -79,6 +80,47 @@ int compareSumsAt(double Tr, double delta, const double* t, const double* tD, co
     return differences;
 }
 
+// Z formed together with t, t' and the density's values
+// (compressibilityWithTermsOf) against Z of the separate vectors and those
+// vectors and values; returns the number of differences.
+int compareCompressibilityWithTermsAt(const TemperatureTerms& tt, const DensityTerms& d, const double* t,
+                                      const double* tD) {
+    DensityTerms f;
+    double ft[kResidualTerms], ftD[kResidualTerms];
+    const double z = compressibilityWithTermsOf(tt, d.delta, f, ft, ftD);
+    int differences = 0;
+    auto check = [&](const char* what, int i, double a, double b) {
+        if (!sameBits(a, b) && ++differences <= 5)
+            ADD_FAILURE() << "compressibilityWithTermsOf: " << what << "[" << i << "] at Tr=" << tt.Tr
+                          << " delta=" << d.delta << ": " << a << " vs " << b;
+    };
+    check("Z", 0, compressibilityOfTerms(d.delta, t, tD), z);
+    for (int i = 0; i < kResidualTerms; ++i) {
+        check("t", i, t[i], ft[i]);
+        check("t'", i, tD[i], ftD[i]);
+    }
+    check("delta", 0, d.delta, f.delta);
+    check("E", 0, d.E, f.E);
+    for (int n = 0; n < kDeltaPowers; ++n) check("p", n, d.p[n], f.p[n]);
+    for (const ExponentialTerm& x : kExponentialTerm) check("eOverTr", x.trPower, d.eOverTr[x.trPower], f.eOverTr[x.trPower]);
+    for (int s = 0; s < kSeriesFactors; ++s) check("sigma", s, d.sigma[s], f.sigma[s]);
+    return differences;
+}
+
+// tTr formed from t (residualTermsDTrWithTermsOf) against the reference.
+int compareDTrWithTermsAt(const TemperatureTerms& tt, const DensityTerms& d, const double* t) {
+    double a[kResidualTerms], b[kResidualTerms];
+    referenceResidualTermsDTr(tt.Tr, d.delta, a);
+    residualTermsDTrWithTermsOf(tt, d, t, b);
+    int differences = 0;
+    for (int i = 0; i < kResidualTerms; ++i) {
+        if (!sameBits(a[i], b[i]) && ++differences <= 5)
+            ADD_FAILURE() << "tTr from t [" << i << "] at Tr=" << tt.Tr << " delta=" << d.delta << ": " << a[i]
+                          << " vs " << b[i];
+    }
+    return differences;
+}
+
 // Returns the number of differing elements and sums, reporting the first few.
 int compareAt(double Tr, double delta) {
     ensureModel();
@@ -102,6 +144,8 @@ int compareAt(double Tr, double delta) {
     residualTermsDDeltaOf(tt, d, tD);
     residualTermsDDelta2Of(tt, d, tDD);
     if (differences <= 5) differences += compareSumsAt(Tr, delta, t, tD, tDD);
+    differences += compareCompressibilityWithTermsAt(tt, d, t, tD);
+    differences += compareDTrWithTermsAt(tt, d, t);
     for (const IdealPair& v : kIdealVectors) {
         double a[kIdealTerms], b[kIdealTerms];
         v.plain(Tr, a);
@@ -135,7 +179,8 @@ TEST(StateTerms, EqualTheReferenceVectorsFarOutsideIt) {
 }
 
 // Vectors whose elements span many magnitudes, signs, zeros and non-finite
-// values: a sum formed in another order, or a lane mixed up, changes the bits.
+// values: a sum formed in another order, or a lane mixed up, changes the
+// bits. Z, s and the dot products with the coefficients.
 TEST(StateTerms, CompressibilityAndSlopeSumAddTheTermsInIndexOrder) {
     ensureModel();
     std::mt19937_64 rng(20261213);
@@ -156,6 +201,47 @@ TEST(StateTerms, CompressibilityAndSlopeSumAddTheTermsInIndexOrder) {
             tDD[i] = element();
         }
         if (differences <= 5) differences += compareSumsAt(0, std::pow(10.0, exponent(rng) / 10), t, tD, tDD);
+        const double plain[2] = {dot(coefResidual(), t, kResidualTerms), dot(coefIdeal(), tD, kIdealTerms)};
+        const double paired[2] = {residualDotOf(t), idealDotOf(tD)};
+        for (int j = 0; j < 2; ++j)
+            if (!sameBits(plain[j], paired[j]) && ++differences <= 5)
+                ADD_FAILURE() << (j ? "idealDotOf: " : "residualDotOf: ") << plain[j] << " vs " << paired[j];
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+// tTr formed from t scales t's exponential elements where no value of their
+// chains is subnormal or overflows once scaled. Against the full chains of
+// residualTermsDTrOf at density values no state has: sigma and E drawn
+// apart, over every magnitude, so that the chains' products and quotients
+// meet the subnormal range and overflow on both sides of the bounds that
+// choose the scaled path.
+TEST(StateTerms, DTrFromTermsEqualsTheFullChainsAtUnrelatedSigmaAndE) {
+    ensureModel();
+    std::mt19937_64 rng(20261214);
+    std::uniform_real_distribution<double> exponent(-330, 310), sign(-1, 1), trExponent(-160, 160);
+    auto any = [&](double lo) {
+        double x = std::pow(10.0, exponent(rng)) * (sign(rng) < -0.8 ? -1 : 1);
+        return x < lo ? lo : x;
+    };
+    int differences = 0;
+    for (int k = 0; k < 100000; ++k) {
+        TemperatureTerms tt;
+        temperatureTermsOf(std::pow(10.0, trExponent(rng) * (k % 4 == 0 ? 1 : 0.01)), tt);
+        DensityTerms d;
+        densityTermsOf(tt, std::pow(10.0, exponent(rng) / 100), d);
+        d.E = std::fabs(any(0)) / (k % 2 ? 1 : 1e300);
+        densityTermsWithFactorOf(tt, d.delta, d.E, d);
+        for (int s = 0; s < kSeriesFactors; ++s) d.sigma[s] = any(-1e308);
+        double t[kResidualTerms], a[kResidualTerms], b[kResidualTerms];
+        residualTermsOf(tt, d, t);
+        residualTermsDTrOf(tt, d, a);
+        residualTermsDTrWithTermsOf(tt, d, t, b);
+        for (int i = 0; i < kResidualTerms; ++i) {
+            if (!sameBits(a[i], b[i]) && ++differences <= 5)
+                ADD_FAILURE() << "tTr from t [" << i << "] at Tr=" << tt.Tr << " E=" << d.E << ": " << a[i] << " vs "
+                              << b[i];
+        }
     }
     EXPECT_EQ(differences, 0);
 }
