@@ -32,7 +32,7 @@ struct Band {
 // the costlier solve, is not needed.
 // Both saturated solves read the saturation pressure and isotherm formed
 // once in sat.
-Band exactBandAt(const SaturationIsotherm& sat, double X, IsobarProperty property) {
+Band exactBandAt(SaturationIsotherm& sat, double X, IsobarProperty property) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double Ts = sat.iso.T;
     Band b = {false, Ts, nan, nan, nan, nan};

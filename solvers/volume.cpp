@@ -27,11 +27,11 @@ constexpr double kBoundsOpenNearRoot = 0.08;
 // The isotherm of one solve, and the cap of the absolute sums that its
 // trials' bounds share (pressure_bounds.h), kept by this solve alone.
 struct Isotherm {
-    const SolveIsotherm* of;
+    SolveIsotherm* of;
     AbsCap cap;
 };
 
-Isotherm isothermOfSolve(const SolveIsotherm& of) {
+Isotherm isothermOfSolve(SolveIsotherm& of) {
     Isotherm iso;
     iso.of = &of;
     iso.cap.delta = -1;
@@ -58,7 +58,13 @@ void trialAt(Isotherm& iso, double v, Trial& tr) {
     tr.iso = &iso;
     tr.v = v;
     tr.exact = false;
-    if constexpr (!kExactSteps) volumeBoundsAt(iso.of->bounds, &iso.cap, v, tr.bounds);
+    if constexpr (!kExactSteps) {
+        IsothermBounds& bounds = iso.of->bounds;
+        // The low-density forms, on the first trial that reads them (the
+        // same delta as volumeBoundsAt's).
+        if (!bounds.lowFormed && bounds.usable && g_fluidData.vc / v <= kLowDensity) lowDensityFormsOf(bounds);
+        volumeBoundsAt(bounds, &iso.cap, v, tr.bounds);
+    }
 }
 
 // A trial whose comparisons go straight to the exact evaluation: where the
@@ -185,7 +191,7 @@ bool slopeNegativeAt(Trial& tr, const VolumeRun& negative) {
     return slopeInRun(negative, tr) ? true : slopeNegativeAt(tr);
 }
 
-double volumeOnRow(const SolveIsotherm& of, const SearchRow& b, bool saturated);
+double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated);
 
 }  // namespace
 
@@ -239,7 +245,7 @@ double solveV(double T, double P, int mode) {
 void solveIsothermAt(double T, SolveIsotherm& iso) {
     iso.T = T;
     temperatureTermsOf(reducedTemperatureOf(T), iso.tt);
-    if constexpr (!kExactSteps) isothermBoundsAt(T, iso.tt, iso.bounds);
+    if constexpr (!kExactSteps) isothermBoundsAt(T, iso.tt, iso.bounds, false);
 }
 
 void saturationIsothermAt(double T, SaturationIsotherm& s) {
@@ -255,7 +261,7 @@ void saturationIsothermAt(double T, SaturationIsotherm& s) {
 // The values solveV(T, 0, mode) forms before its searches are those of s
 // (calcPsat(T), the row from it, the isotherm at T): the same operations on
 // the same T, so the same bits.
-double saturatedVolumeOn(const SaturationIsotherm& s, bool liquid) {
+double saturatedVolumeOn(SaturationIsotherm& s, bool liquid) {
     if (!s.onLine) return solveV(s.iso.T, 0, liquid ? kSaturatedLiquid : kSaturatedVapour);
     return volumeOnRow(s.iso, saturatedRowOf(s.iso.T, s.psat, liquid), true);
 }
@@ -264,7 +270,7 @@ namespace {
 
 // The searches and the bisection of solveV on its row b at the isotherm of;
 // saturated: a saturated mode.
-double volumeOnRow(const SolveIsotherm& of, const SearchRow& b, bool saturated) {
+double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated) {
     Isotherm iso = isothermOfSolve(of);
     Trial tr;
 

@@ -38,7 +38,8 @@ double solveV(double T, double P, int mode);
 
 // What every trial volume of a solve at T reads of its isotherm: the terms
 // of the term vectors that depend on the temperature alone, and the
-// coefficients of the certified bounds (not formed in the exact-step build).
+// coefficients of the certified bounds (not formed in the exact-step build;
+// their low-density forms on the first trial that needs them).
 struct SolveIsotherm {
     double T;
     TemperatureTerms tt;
@@ -60,4 +61,4 @@ void saturationIsothermAt(double T, SaturationIsotherm& s);
 
 // solveV(T, 0, kSaturatedLiquid) (liquid) or solveV(T, 0, kSaturatedVapour)
 // at the temperature of s, from the pressure and isotherm formed there.
-double saturatedVolumeOn(const SaturationIsotherm& s, bool liquid);
+double saturatedVolumeOn(SaturationIsotherm& s, bool liquid);

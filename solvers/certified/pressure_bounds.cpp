@@ -99,7 +99,8 @@
 //    delta (Babs_2 + Habs_1)) + tail delta^3. The same holds for s + Z with
 //    its own coefficients. An interval of the low-density form that leaves a
 //    comparison open is replaced by the full form's before the exact
-//    evaluation is made.
+//    evaluation is made. Where the low-density forms are not formed, the
+//    full form serves at those deltas too (1 to 6 hold at every delta of 5).
 //
 // 10. Caps. Mabs (with E replaced by its upper bound 1) and the polynomial
 //    multiplying E have nonnegative coefficients, so they do not decrease
@@ -153,7 +154,7 @@ void lowDensityFormOf(const double* B, const double* Babs, const double* H, cons
 
 }  // namespace
 
-void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out) {
+void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out, bool withLowDensity) {
     out = {};
     out.T = T;
     out.zPerPressure = 144 / (g_modelState.R * (T + 459.67));
@@ -209,8 +210,13 @@ void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out)
             addTo(out.Hs, out.Hsabs, (n + 5) / 2, fa * g2sq);
         });
     });
-    lowDensityFormOf(out.B, out.Babs, out.H, out.Habs, 6, out.zLow);
-    lowDensityFormOf(out.Bs, out.Bsabs, out.Hs, out.Hsabs, 7, out.sLow);
+    if (withLowDensity) lowDensityFormsOf(out);
+}
+
+void lowDensityFormsOf(IsothermBounds& iso) {
+    lowDensityFormOf(iso.B, iso.Babs, iso.H, iso.Habs, 6, iso.zLow);
+    lowDensityFormOf(iso.Bs, iso.Bsabs, iso.Hs, iso.Hsabs, 7, iso.sLow);
+    iso.lowFormed = true;
 }
 
 namespace {
@@ -356,7 +362,7 @@ void settleSlope(VolumeBounds& b) {
     b.slopeKnown = true;
     b.slopeSign = 0;
     if (!b.usable) return;
-    const bool low = b.delta <= kLowDensity;
+    const bool low = b.delta <= kLowDensity && b.iso->lowFormed;
     if (low) b.slopeSign = slopeSumSign(b, false);
     if (b.slopeSign == 0) b.slopeSign = slopeSumSign(b, true);
 }
