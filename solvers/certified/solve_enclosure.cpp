@@ -8,11 +8,12 @@
 
 namespace {
 
-// Relative half-widths tried around the root: from half the width of the
+// Relative half-widths tried around the root: from 0.3 of the width of the
 // root's own rounding (the point bounds at the two ends need about a
-// quarter of it; the narrower the gap between the sets, the fewer midpoints
-// fall in it), eight times wider each time.
-constexpr double kFirstWidth = 0.5;
+// quarter of it, and fail more often below 0.3; the narrower the gap
+// between the sets, the fewer midpoints fall in it), eight times wider
+// each time.
+constexpr double kFirstWidth = 0.3;
 constexpr double kNarrowestWidth = 1e-13;
 constexpr int kWidthAttempts = 5;
 // The bisection's 31 halvings of the log-width of its bracket, and the
