@@ -191,6 +191,29 @@ bool slopeNegativeAt(Trial& tr, const VolumeRun& negative) {
     return slopeInRun(negative, tr) ? true : slopeNegativeAt(tr);
 }
 
+// The search steps from v that lie in one of the search's own runs take
+// the outcome the run certifies (the search goes on): v steps on, formed as
+// the search forms it, to the first volume outside both runs, or to the
+// first not inside the search's limit. Kept apart from the steps that
+// compare, so that along a run of thousands of steps the volume stays in a
+// register.
+[[gnu::noinline]] double lowerStepsInRuns(double v, double multiplier, double limit, const VolumeRun& run,
+                                          const VolumeRun& startRun, bool slopeToo) {
+    while (searchStepInRun(run, v, slopeToo) || searchStepInRun(startRun, v, slopeToo)) {
+        v = v * multiplier;
+        if (!(v > limit)) break;
+    }
+    return v;
+}
+
+[[gnu::noinline]] double upperStepsInRuns(double v, double limit, const VolumeRun& run, const VolumeRun& startRun) {
+    while (searchStepInRun(run, v, false) || searchStepInRun(startRun, v, false)) {
+        v = v / 0.99;
+        if (!(limit > v)) break;
+    }
+    return v;
+}
+
 double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated);
 
 }  // namespace
@@ -321,13 +344,12 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated) {
     double vLo = b.vStart;
     if (vLo > b.lowerLimit) {
         for (;;) {
-            if (!searchStepInRun(lowerRun, vLo, b.lowerStopsOnSlope) &&
-                !searchStepInRun(lowerStartRun, vLo, b.lowerStopsOnSlope)) {
-                if (searchStopsInRun(upperRun, upperStartRun, vLo)) break;
-                trialAt(iso, vLo, tr);
-                if (!targetAbovePressureAt(tr, b.target)) break;
-                if (b.lowerStopsOnSlope && !slopeNegativeAt(tr, slopeNegativeRun)) break;
-            }
+            vLo = lowerStepsInRuns(vLo, b.lowerMultiplier, b.lowerLimit, lowerRun, lowerStartRun, b.lowerStopsOnSlope);
+            if (!(vLo > b.lowerLimit)) break;
+            if (searchStopsInRun(upperRun, upperStartRun, vLo)) break;
+            trialAt(iso, vLo, tr);
+            if (!targetAbovePressureAt(tr, b.target)) break;
+            if (b.lowerStopsOnSlope && !slopeNegativeAt(tr, slopeNegativeRun)) break;
             vLo = vLo * b.lowerMultiplier;
             if (!(vLo > b.lowerLimit)) break;
         }
@@ -337,11 +359,11 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated) {
     double vHi = b.vStart;
     if (b.upperLimit > vHi) {
         for (;;) {
-            if (!searchStepInRun(upperRun, vHi, false) && !searchStepInRun(upperStartRun, vHi, false)) {
-                if (searchStopsInRun(lowerRun, lowerStartRun, vHi)) break;
-                trialAt(iso, vHi, tr);
-                if (!pressureAboveTargetAt(tr, b.target)) break;
-            }
+            vHi = upperStepsInRuns(vHi, b.upperLimit, upperRun, upperStartRun);
+            if (!(b.upperLimit > vHi)) break;
+            if (searchStopsInRun(lowerRun, lowerStartRun, vHi)) break;
+            trialAt(iso, vHi, tr);
+            if (!pressureAboveTargetAt(tr, b.target)) break;
             vHi = vHi / 0.99;
             if (!(b.upperLimit > vHi)) break;
         }
