@@ -54,7 +54,7 @@ struct Trial {
     VolumeBounds bounds;
 };
 
-void trialAt(Isotherm& iso, double v, Trial& tr) {
+[[gnu::always_inline]] inline void trialAt(Isotherm& iso, double v, Trial& tr) {
     tr.iso = &iso;
     tr.v = v;
     tr.exact = false;
@@ -197,8 +197,8 @@ bool slopeNegativeAt(Trial& tr, const VolumeRun& negative) {
 // first not inside the search's limit. Kept apart from the steps that
 // compare, so that along a run of thousands of steps the volume stays in a
 // register.
-[[gnu::noinline]] double lowerStepsInRuns(double v, double multiplier, double limit, const VolumeRun& run,
-                                          const VolumeRun& startRun, bool slopeToo) {
+[[gnu::noinline]] double lowerStepsInRuns(double v, double multiplier, double limit, const VolumeRun run,
+                                          const VolumeRun startRun, bool slopeToo) {
     while (searchStepInRun(run, v, slopeToo) || searchStepInRun(startRun, v, slopeToo)) {
         v = v * multiplier;
         if (!(v > limit)) break;
@@ -206,7 +206,7 @@ bool slopeNegativeAt(Trial& tr, const VolumeRun& negative) {
     return v;
 }
 
-[[gnu::noinline]] double upperStepsInRuns(double v, double limit, const VolumeRun& run, const VolumeRun& startRun) {
+[[gnu::noinline]] double upperStepsInRuns(double v, double limit, const VolumeRun run, const VolumeRun startRun) {
     while (searchStepInRun(run, v, false) || searchStepInRun(startRun, v, false)) {
         v = v / 0.99;
         if (!(limit > v)) break;
