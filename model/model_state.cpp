@@ -1,6 +1,7 @@
 #include "model/model_state.h"
 
 #include "model/fluid_data.h"
+#include "model/maths.h"
 #include "model/state_functions.h"
 
 ModelState g_modelState = {};
@@ -15,6 +16,8 @@ void deriveConstants() {
     g_modelState.TcR = f.Tc + 459.67;
     g_fluidData.Rj = g_modelState.R / 778.1692623;
     g_fluidData.Zc = f.Pc * 144 * f.vc / g_modelState.R / g_modelState.TcR;
+    // estVf = vc (1 - k tau^0.187) is vft at Tt.
+    g_modelState.estVfK = (1 - f.vft / f.vc) / maths::pow(1 - (f.Tt + 459.67) / g_modelState.TcR, 0.187);
 }
 
 // Model pressure at (T, v).

@@ -14,6 +14,7 @@ struct ModelState {
     double Hmax;  // highest enthalpy, Btu/lbm
     double Smin;  // lowest entropy, Btu/(lbm R)
     double Smax;  // highest entropy, Btu/(lbm R)
+    double estVfK;  // k of the saturated-liquid volume estimate estVf (positive: vft < vc)
 };
 
 // All zero until initModel runs; read-only afterwards.

@@ -30,23 +30,30 @@ struct Band {
 // The band test made on the exact saturated states at Ts. The vapour
 // first: above it X is outside the band whatever Xf is, and the liquid,
 // the costlier solve, is not needed.
-Band exactBandAt(double Ts, double X, IsobarProperty property) {
+// Both saturated solves read the saturation pressure and isotherm formed
+// once in sat.
+Band exactBandAt(SaturationIsotherm& sat, double X, IsobarProperty property) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double Ts = sat.iso.T;
     Band b = {false, Ts, nan, nan, nan, nan};
-    b.vg = solveV(Ts, 0, kSaturatedVapour);
+    b.vg = saturatedVolumeOn(sat, false);
     b.Xg = isobarPropertyOfTV(property, Ts, b.vg);
     if (!(X > b.Xg)) {
-        b.vf = solveV(Ts, 0, kSaturatedLiquid);
+        b.vf = saturatedVolumeOn(sat, true);
         b.Xf = isobarPropertyOfTV(property, Ts, b.vf);
     }
     b.inside = b.Xf <= X && X <= b.Xg;
     return b;
 }
 
+// The certified decision and, where it leaves the band open, the exact
+// test read the same saturation pressure and isotherm.
 Band bandAt(double P, double X, IsobarProperty property) {
     const double Ts = calcTsat(P);
-    const BandDecision d = saturationBandOf(Ts, X, property);
-    if (d.side == BandSide::unknown) return exactBandAt(Ts, X, property);
+    SaturationIsotherm sat;
+    saturationIsothermAt(Ts, sat);
+    const BandDecision d = saturationBandOf(sat, X, property);
+    if (d.side == BandSide::unknown) return exactBandAt(sat, X, property);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     return {d.side == BandSide::inside, Ts, d.Xf, d.Xg, nan, nan};
 }
@@ -162,7 +169,9 @@ double calcHofPS(double P, double S) {
         // The band test on the exact saturated states, which the lever rule
         // needs when S lies in the band (a certified decision first would
         // only add to those calls); the temperature search reuses it.
-        const Band b = exactBandAt(calcTsat(P), S, IsobarProperty::entropy);
+        SaturationIsotherm sat;
+        saturationIsothermAt(calcTsat(P), sat);
+        const Band b = exactBandAt(sat, S, IsobarProperty::entropy);
         if (b.inside) {
             // Lever rule with the vapour quality (S - sf) / (sg - sf).
             const double sf = b.Xf;

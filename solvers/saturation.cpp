@@ -1,6 +1,5 @@
 #include "solvers/saturation.h"
 
-#include <atomic>
 #include <cmath>
 
 #include "model/fluid_data.h"
@@ -64,32 +63,14 @@ double calcTsat(double P) {
     return mid;
 }
 
-namespace {
-
-// k of estVf, a constant of the fluid (positive: vft < vc), formed on the
-// first call after the model is initialised. Threads that find it unset
-// all form the same value, so the race between them is harmless.
-std::atomic<double> g_estVfK{0};
-
-double estVfK() {
-    double k = g_estVfK.load(std::memory_order_relaxed);
-    if (k == 0) {
-        const FluidData& f = g_fluidData;
-        k = (1 - f.vft / f.vc) / maths::pow(1 - (f.Tt + 459.67) / g_modelState.TcR, 0.187);
-        g_estVfK.store(k, std::memory_order_relaxed);
-    }
-    return k;
-}
-
-}  // namespace
-
-// vc (1 - k tau^0.187), with k chosen so that the estimate is vft at Tt.
+// vc (1 - k tau^0.187), with k (initModel) chosen so that the estimate is
+// vft at Tt.
 double estVf(double T) {
     ensureModel();
     const FluidData& f = g_fluidData;
     if (T <= f.Tt) return f.vft;
     if (T >= f.Tc) return f.vc;
-    const double k = estVfK();
+    const double k = g_modelState.estVfK;
     double tau = 1 - (T + 459.67) / g_modelState.TcR;
     return f.vc * (1 - k * maths::pow(tau, 0.187));
 }

@@ -24,23 +24,18 @@ namespace {
 // Only the cost depends on it, never a result.
 constexpr double kBoundsOpenNearRoot = 0.08;
 
-// The isotherm of one solve: the values of the term vectors that depend on
-// the temperature alone, and the coefficients of the certified bounds,
-// formed once for all trial volumes.
+// The isotherm of one solve, and the cap of the absolute sums that its
+// trials' bounds share (pressure_bounds.h), kept by this solve alone.
 struct Isotherm {
-    double T;
-    TemperatureTerms tt;
-    IsothermBounds bounds;
+    SolveIsotherm* of;
     AbsCap cap;
 };
 
-void isothermAt(double T, Isotherm& iso) {
-    iso.T = T;
-    temperatureTermsOf(reducedTemperatureOf(T), iso.tt);
-    if constexpr (!kExactSteps) {
-        isothermBoundsAt(T, iso.tt, iso.bounds);
-        iso.cap.delta = -1;
-    }
+Isotherm isothermOfSolve(SolveIsotherm& of) {
+    Isotherm iso;
+    iso.of = &of;
+    iso.cap.delta = -1;
+    return iso;
 }
 
 // One trial volume of a search or of the bisection, and the comparisons
@@ -59,11 +54,17 @@ struct Trial {
     VolumeBounds bounds;
 };
 
-void trialAt(Isotherm& iso, double v, Trial& tr) {
+[[gnu::always_inline]] inline void trialAt(Isotherm& iso, double v, Trial& tr) {
     tr.iso = &iso;
     tr.v = v;
     tr.exact = false;
-    if constexpr (!kExactSteps) volumeBoundsAt(iso.bounds, &iso.cap, v, tr.bounds);
+    if constexpr (!kExactSteps) {
+        IsothermBounds& bounds = iso.of->bounds;
+        // The low-density forms, on the first trial that reads them (the
+        // same delta as volumeBoundsAt's).
+        if (!bounds.lowFormed && bounds.usable && g_fluidData.vc / v <= kLowDensity) lowDensityFormsOf(bounds);
+        volumeBoundsAt(bounds, &iso.cap, v, tr.bounds);
+    }
 }
 
 // A trial whose comparisons go straight to the exact evaluation: where the
@@ -80,7 +81,7 @@ void exactTrialAt(Isotherm& iso, double v, Trial& tr) {
 
 void formExactly(Trial& tr) {
     if (tr.exact) return;
-    const Isotherm& iso = *tr.iso;
+    const SolveIsotherm& iso = *tr.iso->of;
     const double delta = g_fluidData.vc / tr.v;
     // A per-step bound that left its comparison open formed the exact
     // evaluation's E already: the same exp of the same argument
@@ -100,7 +101,7 @@ void formExactly(Trial& tr) {
 // Model pressure, psia.
 double exactPressure(Trial& tr) {
     formExactly(tr);
-    return pressureFromZ(tr.iso->T, tr.v, tr.Z);
+    return pressureFromZ(tr.iso->of->T, tr.v, tr.Z);
 }
 
 // Pressure slope (dP/dv), the value of calcDPDVofTV(T, v), from t, t', Z
@@ -108,8 +109,9 @@ double exactPressure(Trial& tr) {
 double exactSlope(Trial& tr) {
     formExactly(tr);
     double tDD[kResidualTerms];
-    residualTermsDDelta2Of(tr.iso->tt, tr.d, tDD);
-    return pressureSlopeOfTerms(tr.iso->tt, tr.d, tr.v, tr.t, tr.tD, tDD, tr.Z);
+    const TemperatureTerms& tt = tr.iso->of->tt;
+    residualTermsDDelta2Of(tt, tr.d, tDD);
+    return pressureSlopeOfTerms(tt, tr.d, tr.v, tr.t, tr.tD, tDD, tr.Z);
 }
 
 // The outcome of one comparison: from the certified bound where it settles
@@ -189,6 +191,31 @@ bool slopeNegativeAt(Trial& tr, const VolumeRun& negative) {
     return slopeInRun(negative, tr) ? true : slopeNegativeAt(tr);
 }
 
+// The search steps from v that lie in one of the search's own runs take
+// the outcome the run certifies (the search goes on): v steps on, formed as
+// the search forms it, to the first volume outside both runs, or to the
+// first not inside the search's limit. Kept apart from the steps that
+// compare, so that along a run of thousands of steps the volume stays in a
+// register.
+[[gnu::noinline]] double lowerStepsInRuns(double v, double multiplier, double limit, const VolumeRun run,
+                                          const VolumeRun startRun, bool slopeToo) {
+    while (searchStepInRun(run, v, slopeToo) || searchStepInRun(startRun, v, slopeToo)) {
+        v = v * multiplier;
+        if (!(v > limit)) break;
+    }
+    return v;
+}
+
+[[gnu::noinline]] double upperStepsInRuns(double v, double limit, const VolumeRun run, const VolumeRun startRun) {
+    while (searchStepInRun(run, v, false) || searchStepInRun(startRun, v, false)) {
+        v = v / 0.99;
+        if (!(limit > v)) break;
+    }
+    return v;
+}
+
+double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated);
+
 }  // namespace
 
 double estVofTP(double T, double P) {
@@ -233,8 +260,41 @@ double solveV(double T, double P, int mode) {
     }
 
     const SearchRow b = searchRowOf(T, P, mode);
-    Isotherm iso;
-    isothermAt(T, iso);
+    SolveIsotherm of;
+    solveIsothermAt(T, of);
+    return volumeOnRow(of, b, mode == kSaturatedLiquid || mode == kSaturatedVapour);
+}
+
+void solveIsothermAt(double T, SolveIsotherm& iso) {
+    iso.T = T;
+    temperatureTermsOf(reducedTemperatureOf(T), iso.tt);
+    if constexpr (!kExactSteps) isothermBoundsAt(T, iso.tt, iso.bounds, false);
+}
+
+void saturationIsothermAt(double T, SaturationIsotherm& s) {
+    ensureModel();
+    const FluidData& f = g_fluidData;
+    s.iso.T = T;
+    s.onLine = T > f.Tt && T < f.Tc;
+    if (!s.onLine) return;
+    s.psat = calcPsat(T);
+    solveIsothermAt(T, s.iso);
+}
+
+// The values solveV(T, 0, mode) forms before its searches are those of s
+// (calcPsat(T), the row from it, the isotherm at T): the same operations on
+// the same T, so the same bits.
+double saturatedVolumeOn(SaturationIsotherm& s, bool liquid) {
+    if (!s.onLine) return solveV(s.iso.T, 0, liquid ? kSaturatedLiquid : kSaturatedVapour);
+    return volumeOnRow(s.iso, saturatedRowOf(s.iso.T, s.psat, liquid), true);
+}
+
+namespace {
+
+// The searches and the bisection of solveV on its row b at the isotherm of;
+// saturated: a saturated mode.
+double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated) {
+    Isotherm iso = isothermOfSolve(of);
     Trial tr;
 
     // Runs of steps whose outcomes a certified statement about the isotherm
@@ -256,8 +316,8 @@ double solveV(double T, double P, int mode) {
     // comparison open, and the exact step is made without them.
     VolumeRun roundingOfRoot = kNoRun;
     if constexpr (!kExactSteps) {
-        if (mode == kSaturatedLiquid || mode == kSaturatedVapour || b.upperLimit == g_fluidData.vc) {
-            const SolveEnclosure e = solveEnclosureOf(iso.bounds, b);
+        if (saturated || b.upperLimit == g_fluidData.vc) {
+            const SolveEnclosure e = solveEnclosureOf(of.bounds, b);
             if (e.usable) {
                 lowerRun = {e.b, e.vB};
                 upperRun = {e.vA, e.a};
@@ -269,7 +329,7 @@ double solveV(double T, double P, int mode) {
             }
         }
         if (!flipKnown) {
-            pressureEnclosureOf(iso.bounds, b.target, b.vStart, pe);
+            pressureEnclosureOf(of.bounds, b.target, b.vStart, pe);
             if (b.vStart > b.lowerLimit) lowerRun = lowerSearchRun(pe, b.vStart, b.lowerLimit, b.lowerMultiplier);
             if (b.upperLimit > b.vStart) upperRun = upperSearchRun(pe, b.vStart, b.upperLimit);
             if (lowerRun.vMin <= lowerRun.vMax && lowerRun.vMax < b.vStart)
@@ -284,13 +344,12 @@ double solveV(double T, double P, int mode) {
     double vLo = b.vStart;
     if (vLo > b.lowerLimit) {
         for (;;) {
-            if (!searchStepInRun(lowerRun, vLo, b.lowerStopsOnSlope) &&
-                !searchStepInRun(lowerStartRun, vLo, b.lowerStopsOnSlope)) {
-                if (searchStopsInRun(upperRun, upperStartRun, vLo)) break;
-                trialAt(iso, vLo, tr);
-                if (!targetAbovePressureAt(tr, b.target)) break;
-                if (b.lowerStopsOnSlope && !slopeNegativeAt(tr, slopeNegativeRun)) break;
-            }
+            vLo = lowerStepsInRuns(vLo, b.lowerMultiplier, b.lowerLimit, lowerRun, lowerStartRun, b.lowerStopsOnSlope);
+            if (!(vLo > b.lowerLimit)) break;
+            if (searchStopsInRun(upperRun, upperStartRun, vLo)) break;
+            trialAt(iso, vLo, tr);
+            if (!targetAbovePressureAt(tr, b.target)) break;
+            if (b.lowerStopsOnSlope && !slopeNegativeAt(tr, slopeNegativeRun)) break;
             vLo = vLo * b.lowerMultiplier;
             if (!(vLo > b.lowerLimit)) break;
         }
@@ -300,11 +359,11 @@ double solveV(double T, double P, int mode) {
     double vHi = b.vStart;
     if (b.upperLimit > vHi) {
         for (;;) {
-            if (!searchStepInRun(upperRun, vHi, false) && !searchStepInRun(upperStartRun, vHi, false)) {
-                if (searchStopsInRun(lowerRun, lowerStartRun, vHi)) break;
-                trialAt(iso, vHi, tr);
-                if (!pressureAboveTargetAt(tr, b.target)) break;
-            }
+            vHi = upperStepsInRuns(vHi, b.upperLimit, upperRun, upperStartRun);
+            if (!(b.upperLimit > vHi)) break;
+            if (searchStopsInRun(lowerRun, lowerStartRun, vHi)) break;
+            trialAt(iso, vHi, tr);
+            if (!pressureAboveTargetAt(tr, b.target)) break;
             vHi = vHi / 0.99;
             if (!(b.upperLimit > vHi)) break;
         }
@@ -341,3 +400,5 @@ double solveV(double T, double P, int mode) {
     }
     return v;
 }
+
+}  // namespace

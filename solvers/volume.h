@@ -1,6 +1,9 @@
 // Specific volume from temperature and pressure.
 #pragma once
 
+#include "model/state_terms.h"
+#include "solvers/certified/pressure_bounds.h"
+
 // Modes of solveV.
 constexpr int kSaturatedLiquid = 1;
 constexpr int kSaturatedVapour = 2;
@@ -32,3 +35,30 @@ SearchRow saturatedRowOf(double T, double psat, bool liquid);
 // at T (F): the saturation pressure in modes 1 and 2 (P is not read), P in
 // mode 3. A bracket search from an estimate, then 32 geometric bisections.
 double solveV(double T, double P, int mode);
+
+// What every trial volume of a solve at T reads of its isotherm: the terms
+// of the term vectors that depend on the temperature alone, and the
+// coefficients of the certified bounds (not formed in the exact-step build;
+// their low-density forms on the first trial that needs them).
+struct SolveIsotherm {
+    double T;
+    TemperatureTerms tt;
+    IsothermBounds bounds;
+};
+
+void solveIsothermAt(double T, SolveIsotherm& iso);
+
+// A saturation temperature with what both saturated solves at it form
+// first: its pressure calcPsat(T) and its isotherm. onLine: Tt < T < Tc
+// (else neither is formed, and the solves take their ends' values).
+struct SaturationIsotherm {
+    bool onLine;
+    double psat;
+    SolveIsotherm iso;
+};
+
+void saturationIsothermAt(double T, SaturationIsotherm& s);
+
+// solveV(T, 0, kSaturatedLiquid) (liquid) or solveV(T, 0, kSaturatedVapour)
+// at the temperature of s, from the pressure and isotherm formed there.
+double saturatedVolumeOn(SaturationIsotherm& s, bool liquid);

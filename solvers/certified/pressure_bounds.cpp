@@ -99,7 +99,8 @@
 //    delta (Babs_2 + Habs_1)) + tail delta^3. The same holds for s + Z with
 //    its own coefficients. An interval of the low-density form that leaves a
 //    comparison open is replaced by the full form's before the exact
-//    evaluation is made.
+//    evaluation is made. Where the low-density forms are not formed, the
+//    full form serves at those deltas too (1 to 6 hold at every delta of 5).
 //
 // 10. Caps. Mabs (with E replaced by its upper bound 1) and the polynomial
 //    multiplying E have nonnegative coefficients, so they do not decrease
@@ -143,9 +144,16 @@ template <int n, class F>
     }(std::make_integer_sequence<int, n>{});
 }
 
-[[gnu::always_inline]] inline void addTo(double* coef, double* abs, int index, double value) {
+// The coefficients of Z (lane 0) and of s + Z (lane 1) at one power, added
+// to side by side: each lane's sum and |value| are the scalar operations'.
+using CoefficientPair = double __attribute__((vector_size(16)));
+using CoefficientBits = long long __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline void addTo(CoefficientPair* coef, CoefficientPair* abs, int index,
+                                         CoefficientPair value) {
+    constexpr CoefficientBits kMagnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
     coef[index] = coef[index] + value;
-    abs[index] = abs[index] + std::fabs(value);
+    abs[index] = abs[index] + (CoefficientPair)((CoefficientBits)value & kMagnitude);
 }
 
 void lowDensityFormOf(const double* B, const double* Babs, const double* H, const double* Habs, int topH,
@@ -153,7 +161,7 @@ void lowDensityFormOf(const double* B, const double* Babs, const double* H, cons
 
 }  // namespace
 
-void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out) {
+void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out, bool withLowDensity) {
     out = {};
     out.T = T;
     out.zPerPressure = 144 / (g_modelState.R * (T + 459.67));
@@ -169,6 +177,14 @@ void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out)
     const double inv1 = 1 / Tr, inv2 = inv1 * inv1;
     const double invTr[5] = {1.0, inv1, inv2, inv2 * inv1, inv2 * inv2};
 
+    // The sums of Z's and of s + Z's coefficients at each power run side by
+    // side, Z's in lane 0 and s + Z's in lane 1 of one pair: each lane adds
+    // its own contributions in the order a loop over the terms adds them,
+    // and a lane with no contribution at a power adds +0.0, which leaves a
+    // sum that starts at +0.0 unchanged (it is never -0.0).
+    CoefficientPair polynomial[9] = {}, polynomialAbs[9] = {};
+    CoefficientPair exponential[8] = {}, exponentialAbs[8] = {};
+
     // Polynomial terms (model/term_structure.h): t_i = g_i(Tr) delta^k with
     // g_i = Tr^m / (k + 1). Then w_i = (delta t'_i + t_i) delta = (k + 1) g_i
     // delta^(k+1) and u_i = (k + 1)^2 g_i delta^(k+1), so Z gets
@@ -181,8 +197,7 @@ void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out)
         constexpr int k = term.deltaPower;
         const double g = term.trHalves == 2 ? Tr : term.trHalves == 1 ? tt.sqrtTr : invTr[-term.trHalves / 2];
         const double cg = c[i] * g;
-        addTo(out.B, out.Babs, k + 1, cg);
-        addTo(out.Bs, out.Bsabs, k + 1, cg * (k + 2));
+        addTo(polynomial, polynomialAbs, k + 1, CoefficientPair{cg, cg * (k + 2)});
     });
 
     // Exponential terms: t_i = f sigma E with f = 1 / Tr^q and sigma = sum a delta^n;
@@ -202,15 +217,32 @@ void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out)
         unrolled<series.count>([&](auto j) {
             constexpr int n = series.term[j].deltaPower;
             const double fa = f * sc.a[term.series][j];
-            addTo(out.H, out.Habs, (n + 1) / 2, fa * (n + 1));
-            addTo(out.H, out.Habs, (n + 3) / 2, -(fa * g2));
-            addTo(out.Hs, out.Hsabs, (n + 1) / 2, fa * ((n + 1) * (n + 2)));
-            addTo(out.Hs, out.Hsabs, (n + 3) / 2, -(fa * (g2 * (2 * n + 5))));
-            addTo(out.Hs, out.Hsabs, (n + 5) / 2, fa * g2sq);
+            const CoefficientPair both = {fa, fa};
+            addTo(exponential, exponentialAbs, (n + 1) / 2,
+                  both * CoefficientPair{static_cast<double>(n + 1), static_cast<double>((n + 1) * (n + 2))});
+            addTo(exponential, exponentialAbs, (n + 3) / 2, -(both * CoefficientPair{g2, g2 * (2 * n + 5)}));
+            addTo(exponential, exponentialAbs, (n + 5) / 2, CoefficientPair{0.0, fa * g2sq});
         });
     });
-    lowDensityFormOf(out.B, out.Babs, out.H, out.Habs, 6, out.zLow);
-    lowDensityFormOf(out.Bs, out.Bsabs, out.Hs, out.Hsabs, 7, out.sLow);
+    for (int j = 0; j < 9; ++j) {
+        out.B[j] = polynomial[j][0];
+        out.Bs[j] = polynomial[j][1];
+        out.Babs[j] = polynomialAbs[j][0];
+        out.Bsabs[j] = polynomialAbs[j][1];
+    }
+    for (int m = 0; m < 8; ++m) {
+        out.H[m] = exponential[m][0];
+        out.Hs[m] = exponential[m][1];
+        out.Habs[m] = exponentialAbs[m][0];
+        out.Hsabs[m] = exponentialAbs[m][1];
+    }
+    if (withLowDensity) lowDensityFormsOf(out);
+}
+
+void lowDensityFormsOf(IsothermBounds& iso) {
+    lowDensityFormOf(iso.B, iso.Babs, iso.H, iso.Habs, 6, iso.zLow);
+    lowDensityFormOf(iso.Bs, iso.Bsabs, iso.Hs, iso.Hsabs, 7, iso.sLow);
+    iso.lowFormed = true;
 }
 
 namespace {
@@ -356,7 +388,7 @@ void settleSlope(VolumeBounds& b) {
     b.slopeKnown = true;
     b.slopeSign = 0;
     if (!b.usable) return;
-    const bool low = b.delta <= kLowDensity;
+    const bool low = b.delta <= kLowDensity && b.iso->lowFormed;
     if (low) b.slopeSign = slopeSumSign(b, false);
     if (b.slopeSign == 0) b.slopeSign = slopeSumSign(b, true);
 }

@@ -47,11 +47,16 @@ struct IsothermBounds {
     double Bsabs[9];
     double Hs[8];
     double Hsabs[8];
+    bool lowFormed;       // zLow and sLow formed; without them the full forms serve at every delta
     LowDensityForm zLow;  // the same at low density
     LowDensityForm sLow;
 };
 
-void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out);
+// The coefficients at T; the low-density forms too unless withLowDensity
+// is false (a solve whose trials may never reach kLowDensity forms them on
+// the first that does, by lowDensityFormsOf).
+void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out, bool withLowDensity = true);
+void lowDensityFormsOf(IsothermBounds& iso);
 
 // The same bounds at T, with the temperature terms formed here.
 IsothermBounds isothermBoundsOf(double T);
@@ -106,7 +111,8 @@ inline void lowDensityBounds(const LowDensityForm& f, double delta, double& cent
     bound = kRelativeBound * mabs + tail + kExpRounding * f.h1abs * (delta * delta);
 }
 
-// The bounds of Z at v: the low-density form where it applies, else the full form.
+// The bounds of Z at v: the low-density form where it applies and is
+// formed, else the full form (which holds at every delta of the range).
 inline void volumeBoundsAt(const IsothermBounds& iso, AbsCap* cap, double v, VolumeBounds& out) {
     out.iso = &iso;
     out.cap = cap;
@@ -120,7 +126,7 @@ inline void volumeBoundsAt(const IsothermBounds& iso, AbsCap* cap, double v, Vol
     out.delta = delta;
     if (!(delta >= 1e-12 && delta <= 4.0)) return;
     out.zScale = iso.zPerPressure * v;
-    if (delta <= kLowDensity) {
+    if (delta <= kLowDensity && iso.lowFormed) {
         double center, bound;
         lowDensityBounds(iso.zLow, delta, center, bound);
         out.Zlo = center - bound;

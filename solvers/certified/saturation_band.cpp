@@ -16,14 +16,21 @@
 #include "solvers/volume.h"
 
 BandDecision saturationBandOf(double Ts, double X, IsobarProperty property) {
+    SaturationIsotherm s;
+    saturationIsothermAt(Ts, s);
+    return saturationBandOf(s, X, property);
+}
+
+BandDecision saturationBandOf(const SaturationIsotherm& s, double X, IsobarProperty property) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     BandDecision out = {BandSide::unknown, nan, nan};
     if constexpr (kExactSteps) return out;
     const FluidData& f = g_fluidData;
-    if (!(std::isfinite(Ts) && std::isfinite(X) && Ts > f.Tt && Ts < f.Tc)) return out;
-    const double Psat = calcPsat(Ts);
+    if (!(s.onLine && std::isfinite(X))) return out;
+    const double Ts = s.iso.T;
+    const double Psat = s.psat;
     if (!(Psat <= kBandHighestPressureOverPc * f.Pc)) return out;
-    const IsothermBounds iso = isothermBoundsOf(Ts);
+    const IsothermBounds& iso = s.iso.bounds;
     if (!iso.usable) return out;
 
     // Each end: the certified enclosure of the saturated volume, and the

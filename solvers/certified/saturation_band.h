@@ -28,6 +28,9 @@ struct BandDecision {
 
 // unknown when not certain: then the band test is executed exactly.
 BandDecision saturationBandOf(double Ts, double X, IsobarProperty property);
+// The same at the saturation temperature of s, from its pressure and
+// isotherm (which the exact band test then reads as well).
+BandDecision saturationBandOf(const SaturationIsotherm& s, double X, IsobarProperty property);
 
 // The band is decided up to this fraction of Pc.
 constexpr double kBandHighestPressureOverPc = 0.9;

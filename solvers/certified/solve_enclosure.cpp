@@ -8,13 +8,15 @@
 
 namespace {
 
-// Relative half-widths tried around the root: from half the width of the
+// Relative half-widths tried around the root: from 0.3 of the width of the
 // root's own rounding (the point bounds at the two ends need about a
-// quarter of it; the narrower the gap between the sets, the fewer midpoints
-// fall in it), eight times wider each time.
-constexpr double kFirstWidth = 0.5;
+// quarter of it, and fail more often below 0.3; the narrower the gap
+// between the sets, the fewer midpoints fall in it), then twice that (where
+// 0.3 fails on the liquid row, 0.6 mostly holds), then eight times wider
+// each time.
+constexpr double kFirstWidth = 0.3;
 constexpr double kNarrowestWidth = 1e-13;
-constexpr int kWidthAttempts = 5;
+constexpr int kWidthAttempts = 6;
 // The bisection's 31 halvings of the log-width of its bracket, and the
 // roundings of its midpoints (1.5 u each step, 3 u in all): see
 // docs/certified_decisions.md.
@@ -44,7 +46,7 @@ SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row)
 
     const double first = kFirstWidth * pe.rootWidth;
     double w = first > kNarrowestWidth ? first : kNarrowestWidth;
-    for (int attempt = 0; attempt < kWidthAttempts; ++attempt, w *= 8) {
+    for (int attempt = 0; attempt < kWidthAttempts; ++attempt, w *= attempt == 1 ? 2 : 8) {
         // L = [vA, a]: every trial goes down (P above the target, slope
         // negative); U = [b, vB]: every trial goes up (P below the target,
         // slope negative).

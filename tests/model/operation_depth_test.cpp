@@ -309,14 +309,25 @@ void compressibilityAndSlopeSum(const Twin<Num>& w, Num& Z, Num& SZ) {
 template <class Num>
 struct CheapCoefficients {
     Num B[9], H[8], Bs[9], Hs[8];
+    Num Babs[9], Habs[8], Bsabs[9], Hsabs[8];
 };
 
-// isothermBoundsAt's signed coefficients.
+double magnitudeOf(double x) { return std::fabs(x); }
+Counted magnitudeOf(const Counted& x) { return {std::fabs(x.v), x.depth}; }
+
+// coef += value, abs += |value|: one contribution as isothermBoundsAt adds it.
+template <class Num>
+void addContribution(Num& coef, Num& abs, const Num& value) {
+    coef = coef + value;
+    abs = abs + magnitudeOf(value);
+}
+
+// isothermBoundsAt's signed coefficients and their absolute sums.
 template <class Num>
 CheapCoefficients<Num> cheapCoefficients(const Twin<Num>& w) {
     CheapCoefficients<Num> out;
-    for (auto* a : {out.B, out.Bs}) std::fill(a, a + 9, Num(0.0));
-    for (auto* a : {out.H, out.Hs}) std::fill(a, a + 8, Num(0.0));
+    for (auto* a : {out.B, out.Bs, out.Babs, out.Bsabs}) std::fill(a, a + 9, Num(0.0));
+    for (auto* a : {out.H, out.Hs, out.Habs, out.Hsabs}) std::fill(a, a + 8, Num(0.0));
     const double* c = coefResidual();
     const Num inv1 = Num(1.0) / w.Tr, inv2 = inv1 * inv1;
     const Num invTr[5] = {Num(1.0), inv1, inv2, inv2 * inv1, inv2 * inv2};
@@ -325,8 +336,8 @@ CheapCoefficients<Num> cheapCoefficients(const Twin<Num>& w) {
         const int k = term.deltaPower;
         const Num g = term.trHalves == 2 ? w.Tr : term.trHalves == 1 ? w.sqrtTr : invTr[-term.trHalves / 2];
         const Num cg = Num(c[i]) * g;
-        out.B[k + 1] = out.B[k + 1] + cg;
-        out.Bs[k + 1] = out.Bs[k + 1] + cg * (k + 2);
+        addContribution(out.B[k + 1], out.Babs[k + 1], cg);
+        addContribution(out.Bs[k + 1], out.Bsabs[k + 1], cg * (k + 2));
     }
     const Num g2 = w.twoGamma;
     const Num g2sq = g2 * g2;
@@ -337,11 +348,11 @@ CheapCoefficients<Num> cheapCoefficients(const Twin<Num>& w) {
         for (int j = 0; j < series.count; ++j) {
             const int n = series.term[j].deltaPower;
             const Num fa = f * w.a[term.series][j];
-            out.H[(n + 1) / 2] = out.H[(n + 1) / 2] + fa * (n + 1);
-            out.H[(n + 3) / 2] = out.H[(n + 3) / 2] + -(fa * g2);
-            out.Hs[(n + 1) / 2] = out.Hs[(n + 1) / 2] + fa * ((n + 1) * (n + 2));
-            out.Hs[(n + 3) / 2] = out.Hs[(n + 3) / 2] + -(fa * (g2 * (2 * n + 5)));
-            out.Hs[(n + 5) / 2] = out.Hs[(n + 5) / 2] + fa * g2sq;
+            addContribution(out.H[(n + 1) / 2], out.Habs[(n + 1) / 2], fa * (n + 1));
+            addContribution(out.H[(n + 3) / 2], out.Habs[(n + 3) / 2], -(fa * g2));
+            addContribution(out.Hs[(n + 1) / 2], out.Hsabs[(n + 1) / 2], fa * ((n + 1) * (n + 2)));
+            addContribution(out.Hs[(n + 3) / 2], out.Hsabs[(n + 3) / 2], -(fa * (g2 * (2 * n + 5))));
+            addContribution(out.Hs[(n + 5) / 2], out.Hsabs[(n + 5) / 2], fa * g2sq);
         }
     }
     return out;
@@ -448,8 +459,14 @@ TEST(OperationDepth, TheTwinIsTheProductsArithmetic) {
         IsothermBounds iso;
         isothermBoundsAt(0, s.tt, iso);
         const CheapCoefficients<double> cc = cheapCoefficients(w);
-        for (int j = 0; j < 9; ++j) ASSERT_TRUE(sameBits(iso.B[j], cc.B[j]) && sameBits(iso.Bs[j], cc.Bs[j])) << j;
-        for (int m = 0; m < 8; ++m) ASSERT_TRUE(sameBits(iso.H[m], cc.H[m]) && sameBits(iso.Hs[m], cc.Hs[m])) << m;
+        for (int j = 0; j < 9; ++j) {
+            ASSERT_TRUE(sameBits(iso.B[j], cc.B[j]) && sameBits(iso.Bs[j], cc.Bs[j])) << j;
+            ASSERT_TRUE(sameBits(iso.Babs[j], cc.Babs[j]) && sameBits(iso.Bsabs[j], cc.Bsabs[j])) << j;
+        }
+        for (int m = 0; m < 8; ++m) {
+            ASSERT_TRUE(sameBits(iso.H[m], cc.H[m]) && sameBits(iso.Hs[m], cc.Hs[m])) << m;
+            ASSERT_TRUE(sameBits(iso.Habs[m], cc.Habs[m]) && sameBits(iso.Hsabs[m], cc.Hsabs[m])) << m;
+        }
         // The centre of the full form: the middle of its bounds.
         if (s.delta > kLowDensity) {
             VolumeBounds b;

@@ -239,6 +239,43 @@ TEST(IsothermEnclosure, PerStepBoundsFormTheExactStepsE) {
     EXPECT_GT(shared, 10000);
 }
 
+// The per-step bounds at low density, from an isotherm formed without its
+// low-density forms (the full form serves there) and after they are formed
+// (lowDensityFormsOf): both hold the evaluated Z, and every slope sign they
+// settle is the evaluated slope's.
+TEST(IsothermEnclosure, PerStepBoundsHoldAtLowDensityWithOrWithoutItsForms) {
+    Sampler s;
+    const double vc = g_fluidData.vc;
+    long settled[2] = {0, 0};
+    for (int k = 0; k < 20000; ++k) {
+        const double T = sampleTemperature(s);
+        TemperatureTerms tt;
+        temperatureTermsOf(reducedTemperatureOf(T), tt);
+        IsothermBounds iso;
+        isothermBoundsAt(T, tt, iso, false);
+        if (!iso.usable) continue;
+        const double v = vc / s.logUniform(1e-12, kLowDensity);
+        const double Z = calcZofTV(T, v);
+        const double slope = calcDPDVofTV(T, v);
+        for (int formed = 0; formed < 2; ++formed) {
+            if (formed) lowDensityFormsOf(iso);
+            VolumeBounds b;
+            volumeBoundsAt(iso, nullptr, v, b);
+            ASSERT_TRUE(b.usable) << "T " << T << " v " << v;
+            ASSERT_EQ(b.full, formed == 0) << "T " << T << " v " << v;
+            ASSERT_LE(b.Zlo, Z) << "T " << T << " v " << v << " formed " << formed;
+            ASSERT_GE(b.Zhi, Z) << "T " << T << " v " << v << " formed " << formed;
+            const Decided negative = slopeNegative(b);
+            if (negative != Decided::unknown) {
+                ASSERT_EQ(negative == Decided::yes, slope < 0) << "T " << T << " v " << v << " formed " << formed;
+                ++settled[formed];
+            }
+        }
+    }
+    EXPECT_GT(settled[0], 15000);
+    EXPECT_GT(settled[1], 15000);
+}
+
 // Checks a run's claim at its ends, at interior points and along the
 // search's own chain of volumes.
 template <class Claim>

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,27 @@ TEST(SolveV, EveryBranchSolvesThePressureEquation) {
         double v = solveV(c.T, c.P, c.mode);
         EXPECT_NEAR(pressure(c.T, v) / c.target, 1.0, 1e-6) << c.branch;
         EXPECT_LT(calcDPDVofTV(c.T, v), 0) << c.branch;
+    }
+}
+
+// The two saturated solves on one formed saturation isotherm, in either
+// order and repeated, give solveV's bits: neither leaves anything behind
+// that the next reads. Temperatures across the line, next to both of its
+// ends (where solveV returns the ends' values), and outside it.
+TEST(SolveV, SaturatedSolvesSharingTheirIsothermGiveSolveVsBits) {
+    std::vector<double> temperatures = {Tt, std::nextafter(Tt, 0.0), std::nextafter(Tc, 0.0), Tc, -300, 900,
+                                        kNaN, INFINITY, -INFINITY};
+    for (int i = 1; i < 200; ++i) temperatures.push_back(Tt + (Tc - Tt) * i / 200);
+    for (int i = 1; i <= 20; ++i) temperatures.push_back(Tc - std::ldexp(1.0, -i));
+    for (const double T : temperatures) {
+        const double vf = solveV(T, 0, kSaturatedLiquid);
+        const double vg = solveV(T, 0, kSaturatedVapour);
+        SaturationIsotherm s;
+        saturationIsothermAt(T, s);
+        EXPECT_TRUE(sameBits(saturatedVolumeOn(s, false), vg)) << T;
+        EXPECT_TRUE(sameBits(saturatedVolumeOn(s, true), vf)) << T;
+        EXPECT_TRUE(sameBits(saturatedVolumeOn(s, true), vf)) << T;
+        EXPECT_TRUE(sameBits(saturatedVolumeOn(s, false), vg)) << T;
     }
 }
 
