@@ -133,24 +133,51 @@ double calcGofTV(double T, double v) {
     return gibbsFrom(T, v, Z, A);
 }
 
+namespace {
+
+// G at (T, v), and what the entropy at the same state needs of it: the
+// state's values, t, ln Tr, ln delta and the dot product of t.
+struct GibbsTerms {
+    StateTerms s;
+    double t[kResidualTerms];
+    double lnTr;
+    double lnDelta;
+    double dotT;
+};
+
+double gibbsOfTV(double T, double v, GibbsTerms& g) {
+    double delta;
+    reducedStateOf(T, v, g.s.tt.Tr, delta);
+    temperatureTermsOf(g.s.tt.Tr, g.s.tt);
+    double tD[kResidualTerms];
+    double Z = compressibilityWithTermsOf(g.s.tt, delta, g.s.d, g.t, tD);
+    g.lnTr = maths::log(g.s.tt.Tr);
+    g.lnDelta = maths::log(g.s.d.delta);
+    double I[kIdealTerms];
+    idealTermsOf(g.s.tt, g.lnTr, I);
+    g.dotT = residualDotOf(g.t);
+    double A = helmholtzFrom(g.s.tt, g.s.d.delta, g.lnDelta, g.dotT, I);
+    return gibbsFrom(T, v, Z, A);
+}
+
+}  // namespace
+
 double calcHofTV(double T, double v) {
     ensureModel();
     QV_COUNT(plainVectors, 5);
-    StateTerms s;
-    double delta;
-    reducedStateOf(T, v, s.tt.Tr, delta);
-    temperatureTermsOf(s.tt.Tr, s.tt);
-    double t[kResidualTerms], tD[kResidualTerms], tTr[kResidualTerms];
-    double Z = compressibilityWithTermsOf(s.tt, delta, s.d, t, tD);
-    const double lnTr = maths::log(s.tt.Tr);
-    const double lnDelta = maths::log(s.d.delta);
-    double I[kIdealTerms], ID[kIdealTerms];
-    idealTermsOf(s.tt, lnTr, I);
-    idealTermsDTrOf(s.tt, lnTr, ID);
-    residualTermsDTrWithTermsOf(s.tt, s.d, t, tTr);
-    double dotT = residualDotOf(t);
-    double S = entropyFrom(s.tt, s.d.delta, lnDelta, dotT, tTr, ID);
-    double A = helmholtzFrom(s.tt, s.d.delta, lnDelta, dotT, I);
-    double G = gibbsFrom(T, v, Z, A);
+    GibbsTerms g;
+    double G = gibbsOfTV(T, v, g);
+    double ID[kIdealTerms], tTr[kResidualTerms];
+    idealTermsDTrOf(g.s.tt, g.lnTr, ID);
+    residualTermsDTrWithTermsOf(g.s.tt, g.s.d, g.t, tTr);
+    double S = entropyFrom(g.s.tt, g.s.d.delta, g.lnDelta, g.dotT, tTr, ID);
+    return G + S * (T + 459.67);
+}
+
+double enthalpyOfTVWithEntropy(double T, double v, double S) {
+    ensureModel();
+    QV_COUNT(plainVectors, 5);
+    GibbsTerms g;
+    double G = gibbsOfTV(T, v, g);
     return G + S * (T + 459.67);
 }

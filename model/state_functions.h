@@ -10,6 +10,10 @@ double calcAofTV(double T, double v);     // Helmholtz energy, Btu/lbm
 double calcGofTV(double T, double v);     // Gibbs energy, Btu/lbm
 double calcSofTV(double T, double v);     // entropy, Btu/(lbm R)
 double calcHofTV(double T, double v);     // enthalpy, Btu/lbm
+// calcHofTV(T, v) where S is calcSofTV(T, v), bit for bit: the enthalpy is
+// G + S (T + 459.67) with that very S, so a caller holding it is spared
+// forming it again.
+double enthalpyOfTVWithEntropy(double T, double v, double S);
 
 // Reduced temperature Tr = (T + 459.67) / TcR of a temperature in F, as
 // every state function forms it.

@@ -176,8 +176,9 @@ double calcHofPS(double P, double S) {
             // Lever rule with the vapour quality (S - sf) / (sg - sf).
             const double sf = b.Xf;
             const double sg = b.Xg;
-            double hf = calcHofTV(b.Ts, b.vf);
-            double hg = calcHofTV(b.Ts, b.vg);
+            // sf and sg are calcSofTV's at those states: H from them.
+            double hf = enthalpyOfTVWithEntropy(b.Ts, b.vf, sf);
+            double hg = enthalpyOfTVWithEntropy(b.Ts, b.vg, sg);
             return (hg - hf) * ((S - sf) / (sg - sf)) + hf;
         }
         VolumeAt last;

@@ -1,6 +1,7 @@
 #include "model/state_functions.h"
 
 #include <cmath>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,19 @@ TEST(StateFunctions, DerivativesAreConsistentWithHelmholtzEnergy) {
         EXPECT_NEAR(calcDPDVofTV(T, v), dPdv, 1e-7 * std::fabs(dPdv));
         double H = calcAofTV(T, v) + pressure(T, v) * v * 144 / 778.1692623 + (T + 459.67) * calcSofTV(T, v);
         EXPECT_NEAR(calcHofTV(T, v), H, 1e-12 * (1 + std::fabs(H)));
+    }
+}
+
+// A caller holding calcSofTV's S gets calcHofTV's bits from it, over the
+// model's range and beyond: dilute and dense, across the critical point,
+// inside the two-phase region.
+TEST(StateFunctions, EnthalpyFromTheEntropyHasCalcHofTVsBits) {
+    std::mt19937_64 rng(20261213);
+    std::uniform_real_distribution<double> temperature(-200, 1500), lnVolume(std::log(0.005), std::log(1e5));
+    for (int i = 0; i < 200000; ++i) {
+        const double T = temperature(rng), v = std::exp(lnVolume(rng));
+        ASSERT_TRUE(sameBits(enthalpyOfTVWithEntropy(T, v, calcSofTV(T, v)), calcHofTV(T, v)))
+            << "T " << T << " v " << v;
     }
 }
 
