@@ -147,12 +147,12 @@ TEST(TemperatureBisection, DecidedMidpointsAgreeWithTheExactStep) {
     EXPECT_GT(byRoot, 400);
 }
 
-// Ta and Tb lie on either side of the estimated crossing, close enough
-// that the model values there clear X by less than three margins together
-// (every midpoint between them costs a try), and the estimate lies within
-// an eighth of a margin of X, so that the crossing of the step's value
-// lies between Ta and Tb. Away from the stretches next to the critical
-// point, where other clearances apply.
+// Ta and Tb lie on either side of the estimated crossing, each clear of X
+// by more than the margin and, for nearly every target, close enough that
+// the two clearances add up to less than three margins (every midpoint
+// between them costs a try); the step's value crosses X between them. Away
+// from the stretches next to the critical point, where other clearances
+// apply.
 TEST(TemperatureBisection, TaAndTbCloseAroundTheCrossing) {
     ensureModel();
     Sampler s;
