@@ -46,6 +46,9 @@ constexpr double kNotTriedWithin = 0.15;
 constexpr double kTryClearance = 0.1;
 // Midpoints stop being tried after this many in a row are not decided.
 constexpr int kRootFailuresBeforeGivingUp = 2;
+// The secant stops where the model property lies within this many margins
+// of the target.
+constexpr double kSecantAim = 0.125;
 // Distance (F) between the secant steps and the saturation temperature.
 constexpr double kSaturationClearance = 0.5;
 // Ta below the stretch where rule 1 decides nothing lies this far (F) below it.
@@ -127,6 +130,22 @@ bool propertyAtCriticalTemperature(IsobarProperty property, double P, LastRoot& 
     last = {Tc, v, 0, 0};
     value = isobarPropertyOfTV(property, Tc, v);
     return std::isfinite(value);
+}
+
+// Ta and Tb are looked for at these distances from the estimated crossing,
+// in units of (needed clearance) / slope, the first attempt that clears X
+// by the needed clearance taken: the midpoints between Ta and Tb are tried
+// by rule 2 (some 11,000 instructions each), those outside decided at no
+// cost, so the first distance is the least that clears X with room for
+// the secant slope's error and hN's noise; the next ones are the distances
+// used before it (2, then eight times more each time).
+constexpr double kFirstDistance = 1.25;
+constexpr int kDistanceAttempts = 6;
+
+double distanceFromCrossing(int attempt, double unit, double guard) {
+    double factor = kFirstDistance;
+    if (attempt > 0) factor = 2 * std::ldexp(1.0, 3 * (attempt - 1));
+    return factor * unit + guard;
 }
 
 // Ta or Tb at T: clear of the switch between the liquid and the vapour row.
@@ -322,7 +341,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         if (T1 == T0) break;
         slope = (F1 - F0) / (T1 - T0);
         if (!(slope > 0) || !std::isfinite(slope)) return e;
-        if (std::fabs(X - F1) <= margin * 0.125) break;
+        if (std::fabs(X - F1) <= margin * kSecantAim) break;
         double T2 = T1 + (X - F1) / slope;
         if (T2 < lo) T2 = lo;
         if (T2 > hi) T2 = hi;
@@ -335,16 +354,21 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
 
     // Ta below and Tb above, each clear of X by more than the margin (the
     // wide clearance in the wide stretch, and from the first distance on
-    // when the crossing lies there).
+    // when the crossing lies there), at the distances of
+    // distanceFromCrossing on either side of the estimated crossing.
     const bool crossingWide = inWideStretch(e, T1);
-    const double step = 2 * (crossingWide ? e.wideClearance : margin) / slope + 1e-12 * (std::fabs(T1) + 459.67);
+    const double unit = (crossingWide ? e.wideClearance : margin) / slope;
+    const double guard = 1e-12 * (std::fabs(T1) + 459.67);
+    // The secant's last step, where it converged; where it stopped at the
+    // end of its range, T1 itself: no extrapolation beyond that end.
+    const bool converged = std::fabs(X - F1) <= margin * kSecantAim;
+    const double crossing = converged ? T1 + (X - F1) / slope : T1;
     double Ta = -std::numeric_limits<double>::infinity();
     double Tb = std::numeric_limits<double>::infinity();
     double clearanceA = 0, clearanceB = 0;
     bool haveA = false, haveB = false;
-    double d = step;
-    for (int attempt = 0; attempt < 5 && !haveA; ++attempt, d *= 8) {
-        double T = T1 - d;
+    for (int attempt = 0; attempt < kDistanceAttempts && !haveA; ++attempt) {
+        double T = crossing - distanceFromCrossing(attempt, unit, guard);
         // Not inside the undecided stretch: from its lower end instead.
         if (inUndecidedStretch(e, T)) T = e.undecidedFrom - kUndecidedClearance;
         if (T <= m.Tmin) {
@@ -361,9 +385,8 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
             haveA = true;
         }
     }
-    d = step;
-    for (int attempt = 0; attempt < 5 && !haveB; ++attempt, d *= 8) {
-        double T = T1 + d;
+    for (int attempt = 0; attempt < kDistanceAttempts && !haveB; ++attempt) {
+        double T = crossing + distanceFromCrossing(attempt, unit, guard);
         if (inUndecidedStretch(e, T)) T = e.undecidedTo;
         if (T >= kHottestDecided) return e;
         double F;
@@ -394,7 +417,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
             }
         }
     }
-    e.crossing = T1;
+    e.crossing = crossing;
     e.slope = slope;
     QV_COUNT_TBISECT(enclosuresUsable, 1);
     return e;

@@ -147,6 +147,39 @@ TEST(TemperatureBisection, DecidedMidpointsAgreeWithTheExactStep) {
     EXPECT_GT(byRoot, 400);
 }
 
+// Ta and Tb lie on either side of the estimated crossing, each clear of X
+// by more than the margin and, for nearly every target, close enough that
+// the two clearances add up to less than three margins (every midpoint
+// between them costs a try); the step's value crosses X between them. Away
+// from the stretches next to the critical point, where other clearances
+// apply.
+TEST(TemperatureBisection, TaAndTbCloseAroundTheCrossing) {
+    ensureModel();
+    Sampler s;
+    const ModelState& m = g_modelState;
+    int narrow = 0, usable = 0;
+    for (int k = 0; k < 400; ++k) {
+        const double P = s.pressure();
+        const IsobarProperty property = k % 2 ? IsobarProperty::entropy : IsobarProperty::enthalpy;
+        const double M = marginOf(property);
+        const double X = stepProperty(property, s.uniform(m.Tmin + 1, 1200), P);
+        const TargetTemperatureEnclosure e = enclosureFor(P, X, property);
+        const bool nearStretch = e.wideTo > e.wideFrom || (e.Tb >= e.undecidedFrom && e.Ta < e.undecidedTo);
+        if (!e.usable || !std::isfinite(e.Ta) || nearStretch) continue;
+        ++usable;
+        ASSERT_LT(e.Ta, e.crossing);
+        ASSERT_LT(e.crossing, e.Tb);
+        EXPECT_GT(e.clearanceA, M);
+        EXPECT_GT(e.clearanceB, M);
+        if (e.clearanceA + e.clearanceB < 3 * M) ++narrow;
+        // The step's value crosses X between Ta and Tb.
+        EXPECT_LT(stepProperty(property, e.Ta, P), X) << P << " " << X;
+        EXPECT_GT(stepProperty(property, e.Tb, P), X) << P << " " << X;
+    }
+    EXPECT_GT(usable, 250);
+    EXPECT_GE(narrow, usable * 0.95) << narrow << " of " << usable;
+}
+
 // Near the critical pressure (0.8 to 1.2 Pc) a midpoint is decided by its
 // own root alone, which needs only the deviation and the same root at that
 // midpoint: the property of solveV's volume lies within half the margin of
