@@ -437,6 +437,10 @@ double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool roo
             ++failures;
             // A piece shorter than a fraction of a search step gains nothing.
             if (!(h > kShortestPiece * x)) break;
+            // Every piece holds x: where the point range of s + Z at x is
+            // not above the threshold, none can be certified.
+            double eX;
+            if (!any && failures == 1 && !(pointCentreAt(f, x, eX) + eX > threshold)) break;
         }
     }
     if (!any) return none;
