@@ -182,6 +182,20 @@ bool searchStopsInRun(const VolumeRun& run, const VolumeRun& startRun, double v)
     return true;
 }
 
+// Whether the bisection midpoint v lies in a run of the lower search, where
+// target > P is certified: P > target is then false and the step sets
+// vHi = v whatever the slope (on a looped isotherm the runs from the start
+// hold volumes where it is positive).
+bool midpointBelowTarget(const VolumeRun& run, const VolumeRun& startRun, double v) {
+    if (!runContains(run, v) && !runContains(startRun, v)) return false;
+    QV_COUNT(slopes, 1);
+    QV_COUNT(pressures, 1);
+    QV_COUNT(plainVectors, 5);
+    QV_COUNT(slopesByEnclosures, 1);
+    QV_COUNT(pressuresByEnclosures, 1);
+    return true;
+}
+
 // dP/dv > 0 and dP/dv < 0, from the run where it holds the trial.
 bool slopePositiveAt(Trial& tr, const VolumeRun& negative) {
     return slopeInRun(negative, tr) ? false : slopePositiveAt(tr);
@@ -333,7 +347,7 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated) {
             if (b.vStart > b.lowerLimit) lowerRun = lowerSearchRun(pe, b.vStart, b.lowerLimit, b.lowerMultiplier);
             if (b.upperLimit > b.vStart) upperRun = upperSearchRun(pe, b.vStart, b.upperLimit);
             if (lowerRun.vMin <= lowerRun.vMax && lowerRun.vMax < b.vStart)
-                lowerStartRun = lowerSearchRunFromStart(pe, lowerRun.vMax, b.vStart);
+                lowerStartRun = lowerSearchRunFromStart(pe, lowerRun.vMax, b.vStart, b.lowerStopsOnSlope);
             if (upperRun.vMin <= upperRun.vMax && upperRun.vMin > b.vStart)
                 upperStartRun = upperSearchRunFromStart(pe, b.vStart, upperRun.vMin);
         }
@@ -374,7 +388,15 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated) {
     // the flip take their outcome from it; those between its two sets, their
     // slope's sign (docs/certified_decisions.md, "The band test").
     if constexpr (!kExactSteps) {
-        if (!flipKnown) flip = flipEnclosureOf(pe, vLo, vHi);
+        if (!flipKnown) {
+            // Where the lower search's two runs meet and reach vHi, they
+            // settle every midpoint above the first one's top already: the
+            // flip's monotone stretch need not reach further (on a looped
+            // isotherm it could not).
+            const bool runsReachTop = lowerRun.vMin <= lowerRun.vMax && runContains(lowerStartRun, lowerRun.vMax) &&
+                                      lowerStartRun.vMax >= vHi;
+            flip = flipEnclosureOf(pe, vLo, runsReachTop && lowerRun.vMax < vHi ? lowerRun.vMax : vHi);
+        }
     }
     double v = vLo;
     for (int step = 0; step < 32; ++step) {
@@ -385,6 +407,10 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated) {
                 vLo = v;
             else
                 vHi = v;
+            continue;
+        }
+        if (midpointBelowTarget(lowerRun, lowerStartRun, v)) {
+            vHi = v;
             continue;
         }
         if (runContains(roundingOfRoot, v))

@@ -25,8 +25,7 @@ constexpr int kSlopePieces = 16;
 // per-step bounds settle as cheaply as a run would be certified.
 constexpr double kDenseLiquid = 1.6;
 constexpr double kNearRoot = 0.05;
-constexpr int kReachTries = 256;     // pieces monotoneReach tries,
-constexpr int kReachFailures = 24;   // and the failures that end it
+constexpr int kReachTries = 256;     // pieces monotoneReach tries
 constexpr double kShortestPiece = 2.5e-4;  // relative to delta: a quarter of a search step
 
 // One of the two forms: Z - 1 (or s + Z - 1) = sum B[j] delta^j (j = 1..8)
@@ -184,15 +183,20 @@ constexpr double binomial(int n, int k) {
 // Taylor model at the centre c (section 3): the quadratic part minimised
 // exactly over [c - r, c + r], the terms of order 3 to 6 by their
 // magnitudes at r, the rest by the majorant series, and the roundings of
-// all this arithmetic. centre is the model's value at c.
+// all this arithmetic. centre is the model's value at c. Negated: the
+// same for -F, the form whose every coefficient and constant term is
+// negated (exactly; the majorant, of the magnitudes, is the same), so
+// that minus the result bounds F from above.
+template <bool negated>
 double taylorLowerBound(const Form& f, double a, double b, double& centre) {
+    constexpr double sign = negated ? -1.0 : 1.0;
     const double c = 0.5 * (a + b);
     const double up = b - c, down = c - a;
     const double r = (up > down ? up : down) * (1 + 1e-15);  // at least both real half-widths
     // The polynomial part 1 + sum B[j] delta^j at c.
     CoefficientPair p[9];
-    p[0] = CoefficientPair{1.0, 1.0};
-    for (int j = 1; j <= 8; ++j) p[j] = CoefficientPair{f.B[j], std::fabs(f.B[j])};
+    p[0] = CoefficientPair{sign, 1.0};
+    for (int j = 1; j <= 8; ++j) p[j] = CoefficientPair{sign * f.B[j], std::fabs(f.B[j])};
     shiftTo(p, 8, c);
     // E sum H[m] delta^(2m) = g(u), u = delta^2, g(u) = exp(-gamma u) R(u):
     // at u0 = c^2, g = E(c) exp(-gamma s) R(u0 + s), s = 2 c t + t^2. First
@@ -200,7 +204,8 @@ double taylorLowerBound(const Form& f, double a, double b, double& centre) {
     // product in s (majorant: exp(+gamma s)).
     CoefficientPair h[8];
     h[0] = CoefficientPair{0.0, 0.0};
-    for (int m = 1; m <= 7; ++m) h[m] = m <= f.topH ? CoefficientPair{f.H[m], std::fabs(f.H[m])} : CoefficientPair{};
+    for (int m = 1; m <= 7; ++m)
+        h[m] = m <= f.topH ? CoefficientPair{sign * f.H[m], std::fabs(f.H[m])} : CoefficientPair{};
     const double u0 = c * c;
     shiftTo(h, 7, u0);
     const ExpSeries& x = expSeries();
@@ -253,9 +258,12 @@ double taylorLowerBound(const Form& f, double a, double b, double& centre) {
 // The bound of s + Z (reference and evaluation) on [a, b] that the
 // certificates compare with their threshold: the Taylor model's, less e(b)
 // twice (section 3). centre: the model's value at the centre, less the same.
+// Negated, of minus the form: minus it bounds the form's evaluated and
+// reference values from above (section 4, the pressure on a piece).
+template <bool negated = false>
 double lowerBoundOn(const Form& f, double a, double b, double& centre) {
     const double e2 = 2 * errorBound(f, b);
-    const double lower = taylorLowerBound(f, a, b, centre) - e2;
+    const double lower = taylorLowerBound<negated>(f, a, b, centre) - e2;
     centre = centre - e2;
     return lower;
 }
@@ -310,15 +318,26 @@ void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart
     // is certified on its own.
     // A step that lands where the cheap form's slope is not positive (a
     // flat isotherm near the critical point, where a full step overshoots
-    // into the dense side's extrapolation) is taken back halfway.
+    // into the dense side's extrapolation) is taken back halfway. A start
+    // there (on the rising side of a looped isotherm above 1300 F) moves
+    // by a quarter towards the side the searches go: denser while the
+    // pressure is below the target, lighter while above, until the slope
+    // is positive.
     double lastGood = std::numeric_limits<double>::quiet_NaN();
     double prevMoved = std::numeric_limits<double>::quiet_NaN();
     for (int it = 0; it < 32; ++it) {
         double Z, S;
         centerValues(iso, delta, Z, S);
         if (!(S > 0)) {
-            if (!(lastGood == lastGood)) return;
-            delta = 0.5 * (lastGood + delta);
+            if (lastGood == lastGood)
+                delta = 0.5 * (lastGood + delta);
+            else if (delta * Z < out.targetZd)
+                delta = 1.25 * delta;
+            else if (delta * Z > out.targetZd)
+                delta = 0.8 * delta;
+            else
+                return;
+            if (!(delta >= kMinDelta && delta <= kMaxDelta)) return;
             continue;
         }
         lastGood = delta;
@@ -405,30 +424,29 @@ bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB, int p
     return slopeSumAboveOn(*pe.iso, dMin, dMax, threshold, pieces);
 }
 
-double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool rootAtUpperEnd) {
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    if (!pe.usable || !(vA < vB)) return none;
-    const double vc = g_fluidData.vc;
-    const double dMin = vc / vB;
-    const double dMax = vc / vA;
-    if (!inDomain(*pe.iso, dMin, dMax)) return none;
-    const double threshold = 16 * errorBound(zForm(*pe.iso), dMax);
-    const Form f = sForm(*pe.iso);
-    // Certified so far: delta from the end the walk starts at to x.
-    double x = rootAtUpperEnd ? dMin : dMax;
-    const double far = rootAtUpperEnd ? dMax : dMin;
-    // The next piece's length: the whole interval first, halved after a
-    // failure and doubled after a success.
+namespace {
+
+// The farthest delta from one end of [dMin, dMax] (dMin when fromLow)
+// towards the other such that every piece between is certified by
+// piece(a, b) (section 3, "Choosing the pieces"): the whole interval
+// first, a piece's length halved after a failure and doubled after a
+// success, within kReachTries tries and maxFailures failures, pieces no
+// shorter than kShortestPiece. hopeless(x), asked after the first piece
+// fails, says that no piece holding the end x can be certified. any: some
+// piece was.
+template <class Piece, class Hopeless>
+double reachOf(double dMin, double dMax, bool fromLow, int maxFailures, bool& any, Piece piece, Hopeless hopeless) {
+    double x = fromLow ? dMin : dMax;
+    const double far = fromLow ? dMax : dMin;
     double h = dMax - dMin;
-    bool any = false;
+    any = false;
     int failures = 0;
-    for (int budget = kReachTries; budget > 0 && x != far && failures < kReachFailures; --budget) {
-        double y = rootAtUpperEnd ? x + h : x - h;
-        if (rootAtUpperEnd ? !(y < far) : !(y > far)) y = far;
+    for (int budget = kReachTries; budget > 0 && x != far && failures < maxFailures; --budget) {
+        double y = fromLow ? x + h : x - h;
+        if (fromLow ? !(y < far) : !(y > far)) y = far;
         const double a = x < y ? x : y;
         const double b = x < y ? y : x;
-        double centre;
-        if (lowerBoundOn(f, a, b, centre) > threshold) {
+        if (piece(a, b)) {
             x = y;
             any = true;
             h = 2 * h;
@@ -437,16 +455,86 @@ double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool roo
             ++failures;
             // A piece shorter than a fraction of a search step gains nothing.
             if (!(h > kShortestPiece * x)) break;
-            // Every piece holds x: where the point range of s + Z at x is
-            // not above the threshold, none can be certified.
-            double eX;
-            if (!any && failures == 1 && !(pointCentreAt(f, x, eX) + eX > threshold)) break;
+            if (!any && failures == 1 && hopeless(x)) break;
         }
     }
-    if (!any) return none;
-    if (x == far) return rootAtUpperEnd ? vA : vB;
-    // The volume whose computed delta stays on the certified side of x.
-    return rootAtUpperEnd ? (vc / x) * (1 + 1e-15) : (vc / x) * (1 - 1e-15);
+    return x;
+}
+
+// The volume bound of a reach (section 4): the whole of [vA, vB] when the
+// walk reached its far end, else the volume whose computed delta stays on
+// the certified side of x; NaN when nothing was certified.
+double volumeOfReach(double x, bool any, double dMin, double dMax, double vA, double vB, bool fromLow) {
+    if (!any) return std::numeric_limits<double>::quiet_NaN();
+    const double vc = g_fluidData.vc;
+    if (x == (fromLow ? dMax : dMin)) return fromLow ? vA : vB;
+    return fromLow ? (vc / x) * (1 + 1e-15) : (vc / x) * (1 - 1e-15);
+}
+
+}  // namespace
+
+double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool rootAtUpperEnd, int maxFailures) {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    if (!pe.usable || !(vA < vB)) return none;
+    const double vc = g_fluidData.vc;
+    const double dMin = vc / vB;
+    const double dMax = vc / vA;
+    if (!inDomain(*pe.iso, dMin, dMax)) return none;
+    const double threshold = 16 * errorBound(zForm(*pe.iso), dMax);
+    const Form f = sForm(*pe.iso);
+    bool any;
+    const double x = reachOf(
+        dMin, dMax, rootAtUpperEnd, maxFailures, any,
+        [&](double a, double b) {
+            double centre;
+            return lowerBoundOn(f, a, b, centre) > threshold;
+        },
+        // Every piece holds x: where the point range of s + Z at x is not
+        // above the threshold, none can be certified.
+        [&](double x) {
+            double eX;
+            return !(pointCentreAt(f, x, eX) + eX > threshold);
+        });
+    return volumeOfReach(x, any, dMin, dMax, vA, vB, rootAtUpperEnd);
+}
+
+bool pressureSideOnPiece(const PressureEnclosure& pe, double da, double db, bool above) {
+    if (!pe.usable || !inDomain(*pe.iso, da, db) || !(da < db)) return false;
+    const Form f = zForm(*pe.iso);
+    const double r = kTargetRounding;
+    double centre;
+    if (above) {
+        // delta Z_eval >= da Zl for every delta of the piece when Zl > 0.
+        const double X = da * lowerBoundOn(f, da, db, centre);
+        return X > 0 && X * (1 - r) > pe.targetZd * (1 + r);
+    }
+    // delta Z_eval <= db Zu when Zu >= 0; Zu < 0 makes every P negative.
+    const double Zu = -lowerBoundOn<true>(f, da, db, centre);
+    if (!(Zu == Zu)) return false;
+    const double Y = db * Zu;
+    return Y <= 0 || Y * (1 + r) < pe.targetZd * (1 - r);
+}
+
+double pressureSideReach(const PressureEnclosure& pe, double vA, double vB, bool fromUpperEnd, bool above) {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    if (!pe.usable || !(vA < vB)) return none;
+    const double vc = g_fluidData.vc;
+    const double dMin = vc / vB;
+    const double dMax = vc / vA;
+    if (!inDomain(*pe.iso, dMin, dMax)) return none;
+    const Form f = zForm(*pe.iso);
+    const double r = kTargetRounding;
+    bool any;
+    const double x = reachOf(
+        dMin, dMax, fromUpperEnd, kReachFailures, any, [&](double a, double b) { return pressureSideOnPiece(pe, a, b, above); },
+        // The point range at x (section 2) already on the wrong side.
+        [&](double x) {
+            double e;
+            const double centre = pointCentreAt(f, x, e);
+            return above ? !(x * (centre - e) * (1 - r) > pe.targetZd * (1 + r))
+                         : !(x * (centre + e) * (1 + r) < pe.targetZd * (1 - r));
+        });
+    return volumeOfReach(x, any, dMin, dMax, vA, vB, fromUpperEnd);
 }
 
 bool pressureAboveAtEnd(const PressureEnclosure& pe, double vA, double vB) {

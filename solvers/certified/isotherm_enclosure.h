@@ -73,9 +73,28 @@ bool pressureAboveAtEnd(const PressureEnclosure& pe, double vA, double vB);
 // isotherm may be too flat to certify cheaply (the saturated vapour close
 // to the critical point near the start of a search, a supercritical
 // isotherm close to Tc between the start and the root) while the rest is
-// not.
-double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool rootAtUpperEnd);
+// not. The walk gives up after maxFailures failed pieces: towards a zero
+// of s + Z (the turning point of a looped isotherm) it halves its pieces
+// that often before it stops, which a caller that certifies the rest
+// otherwise may spare.
+inline constexpr int kReachFailures = 24;
+double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool rootAtUpperEnd,
+                     int maxFailures = kReachFailures);
 bool pressureBelowAtEnd(const PressureEnclosure& pe, double vA, double vB);
+
+// Without monotonicity (a looped isotherm, whose slope changes sign on the
+// interval): true when every evaluated model pressure at a volume whose
+// computed delta lies in [da, db] (da < db) is above (below) the target,
+// from a Taylor model of Z on the piece (docs/certified_decisions.md,
+// section 4, "The pressure on a piece").
+bool pressureSideOnPiece(const PressureEnclosure& pe, double da, double db, bool above);
+
+// From one end of [vA, vB] (vB when fromUpperEnd, else vA), the farthest
+// volume towards the other end such that every evaluated pressure between
+// the two is certified above (below) the target by pressureSideOnPiece,
+// piece by piece as monotoneReach grows its pieces; the other end itself
+// when all of [vA, vB] is, NaN when none of it is.
+double pressureSideReach(const PressureEnclosure& pe, double vA, double vB, bool fromUpperEnd, bool above);
 bool pressureAboveOn(const PressureEnclosure& pe, double vA, double vB);
 bool pressureBelowOn(const PressureEnclosure& pe, double vA, double vB);
 

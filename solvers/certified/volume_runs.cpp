@@ -2,16 +2,37 @@
 
 namespace {
 
+// Above this temperature (F) the model's isotherms may have a loop at large
+// volumes (the first is found at 1357 F), where a monotone walk creeps up to
+// the turning point of the slope through kReachFailures halvings, while the
+// stretch beyond is certified from the pressure's side of the target
+// (pressureSideRun): there the walk stops after kLoopedReachFailures.
+// Only the cost depends on either.
+constexpr double kLoopedAbove = 1300;
+constexpr int kLoopedReachFailures = 4;
+
 // [vA, vB] cut, at the end opposite the one monotoneReach walks from (vB
 // when fromUpperEnd), to where it certifies monotonicity.
 bool monotoneTowardRoot(const PressureEnclosure& pe, double& vA, double& vB, bool fromUpperEnd) {
-    const double reach = monotoneReach(pe, vA, vB, fromUpperEnd);
+    const int failures = pe.iso->T > kLoopedAbove ? kLoopedReachFailures : kReachFailures;
+    const double reach = monotoneReach(pe, vA, vB, fromUpperEnd, failures);
     if (!(reach == reach)) return false;
     if (fromUpperEnd)
         vA = reach;
     else
         vB = reach;
     return vA < vB;
+}
+
+// Where the pressure is not monotone from the start (a looped isotherm,
+// whose slope turns positive between the start and the root), the stretch
+// of [vA, vB] from the start (vB when fromUpperEnd) on which every pressure
+// is certified above (below) the target all the same: the search steps
+// there have a known outcome whatever the slope.
+VolumeRun pressureSideRun(const PressureEnclosure& pe, double vA, double vB, bool fromUpperEnd, bool above) {
+    const double reach = pressureSideReach(pe, vA, vB, fromUpperEnd, above);
+    if (!(reach == reach)) return kNoRun;
+    return fromUpperEnd ? VolumeRun{reach, vB} : VolumeRun{vA, reach};
 }
 
 // Fewer steps than this to the root are left to the per-step bounds: a run
@@ -74,18 +95,29 @@ VolumeRun upperSearchRun(const PressureEnclosure& pe, double vStart, double uppe
     return kNoRun;
 }
 
-VolumeRun lowerSearchRunFromStart(const PressureEnclosure& pe, double vCut, double vStart) {
+VolumeRun lowerSearchRunFromStart(const PressureEnclosure& pe, double vCut, double vStart, bool slopeToo) {
     if (!pe.usable || !(vCut < vStart)) return kNoRun;
     double vA = vCut, vB = vStart;
-    if (!monotoneTowardRoot(pe, vA, vB, true)) return kNoRun;
-    return pressureBelowAtEnd(pe, vA, vB) ? VolumeRun{vA, vB} : kNoRun;
+    VolumeRun run = kNoRun;
+    if (monotoneTowardRoot(pe, vA, vB, true) && pressureBelowAtEnd(pe, vA, vB)) run = {vA, vB};
+    // Towards vCut from where that stops: both stretches hold the same
+    // statement, target > P, and meet at their common end; not where the
+    // search also asks for a negative slope, which only the first holds.
+    const double from = run.vMin <= run.vMax ? run.vMin : vStart;
+    if (slopeToo || !(from > vCut)) return run;
+    const VolumeRun more = pressureSideRun(pe, vCut, from, true, false);
+    return more.vMin <= more.vMax ? VolumeRun{more.vMin, vStart} : run;
 }
 
 VolumeRun upperSearchRunFromStart(const PressureEnclosure& pe, double vStart, double vCut) {
     if (!pe.usable || !(vStart < vCut)) return kNoRun;
     double vA = vStart, vB = vCut;
-    if (!monotoneTowardRoot(pe, vA, vB, false)) return kNoRun;
-    return pressureAboveAtEnd(pe, vA, vB) ? VolumeRun{vA, vB} : kNoRun;
+    VolumeRun run = kNoRun;
+    if (monotoneTowardRoot(pe, vA, vB, false) && pressureAboveAtEnd(pe, vA, vB)) run = {vA, vB};
+    const double from = run.vMin <= run.vMax ? run.vMax : vStart;
+    if (!(from < vCut)) return run;
+    const VolumeRun more = pressureSideRun(pe, from, vCut, false, true);
+    return more.vMin <= more.vMax ? VolumeRun{vStart, more.vMax} : run;
 }
 
 FlipEnclosure flipEnclosureOf(const PressureEnclosure& pe, double vLo, double vHi) {

@@ -28,10 +28,15 @@ VolumeRun upperSearchRun(const PressureEnclosure& pe, double vStart, double uppe
 
 // Where the run from the root's side stops short of the start (a flat
 // isotherm near the critical point, whose slope nearly vanishes between the
-// start and the root), the steps from the start: the lower search's volumes
+// start and the root; a looped isotherm above 1300 F, whose slope turns
+// positive there), the steps from the start: the lower search's volumes
 // in [v, vStart] for a v at or above vCut, the upper search's in [vStart, v]
-// for a v at or below vCut, certified as above; empty where none is.
-VolumeRun lowerSearchRunFromStart(const PressureEnclosure& pe, double vCut, double vStart);
+// for a v at or below vCut; empty where none is. Certified monotone from
+// the start as far as that holds, and beyond it by the pressure's side of
+// the target alone (pressureSideReach): the search's pressure comparison
+// only, so a lower search that also asks for the slope (slopeToo) takes the
+// monotone stretch alone.
+VolumeRun lowerSearchRunFromStart(const PressureEnclosure& pe, double vCut, double vStart, bool slopeToo);
 VolumeRun upperSearchRunFromStart(const PressureEnclosure& pe, double vStart, double vCut);
 
 // The bisection on [vLo, vHi]: midpoints in toLower take vLo = v (slope not

@@ -350,7 +350,7 @@ TEST(IsothermEnclosure, SearchRunsOnFlatIsothermsHoldAtEveryStep) {
         const VolumeRun lower = lowerSearchRun(pe, row.vStart, row.lowerLimit, row.lowerMultiplier);
         const VolumeRun upper = upperSearchRun(pe, row.vStart, row.upperLimit);
         const VolumeRun lowerFromStart = lower.vMin <= lower.vMax && lower.vMax < row.vStart
-                                             ? lowerSearchRunFromStart(pe, lower.vMax, row.vStart)
+                                             ? lowerSearchRunFromStart(pe, lower.vMax, row.vStart, true)
                                              : kNoRun;
         const VolumeRun upperFromStart = upper.vMin <= upper.vMax && upper.vMin > row.vStart
                                              ? upperSearchRunFromStart(pe, row.vStart, upper.vMin)
