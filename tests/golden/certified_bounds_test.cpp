@@ -6,7 +6,10 @@
 //    QUORVEX_DIFFERENTIAL_SEED;
 //  - ties (tie_calls.h): the pressures the exact path compares, used as
 //    targets exactly and one ulp either side: QUORVEX_TIE_CALLS (default
-//    20000), the same seed.
+//    20000), the same seed;
+//  - both on the isotherms above 1300 F, whose loop at large volumes the
+//    searches cross (random_calls.h, tie_calls.h, looped):
+//    QUORVEX_LOOPED_CALLS (default 2000 of each), the same seed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -61,6 +64,15 @@ TEST(CertifiedBounds, TiesAtTheComparedValuesSameAsTheExactPath) {
     const long seed = envOr("QUORVEX_DIFFERENTIAL_SEED", 20261211);
     golden::TieCalls sample(static_cast<uint64_t>(seed));
     compareWithExactPath(sample, calls, seed, " ties");
+}
+
+TEST(CertifiedBounds, LoopedIsothermsSameAsTheExactPath) {
+    const long calls = envOr("QUORVEX_LOOPED_CALLS", 2000);
+    const long seed = envOr("QUORVEX_DIFFERENTIAL_SEED", 20261211);
+    golden::RandomCalls sample(static_cast<uint64_t>(seed), true);
+    compareWithExactPath(sample, calls, seed, " looped");
+    golden::TieCalls ties(static_cast<uint64_t>(seed), true);
+    compareWithExactPath(ties, calls, seed, " looped-ties");
 }
 
 }  // namespace

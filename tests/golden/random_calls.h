@@ -15,9 +15,12 @@ namespace golden {
 
 class RandomCalls {
 public:
-    explicit RandomCalls(uint64_t seed) : rng_(seed) {}
+    // looped: only states on the isotherms above 1300 F, whose loop at
+    // large volumes the volume solver's searches cross (see loopedNext).
+    explicit RandomCalls(uint64_t seed, bool looped = false) : rng_(seed), looped_(looped) {}
 
     Formula next() {
+        if (looped_) return loopedNext();
         Formula f;
         const double kind = uniform(0, 1);
         f.units = static_cast<int32_t>(std::floor(uniform(0, 8)));
@@ -50,6 +53,29 @@ public:
 
 private:
     static constexpr double kTt = -162.67, kTc = 335.588, kPc = 271.076;
+    static constexpr double kTmax = 1528.475;  // 2.5 Tc absolute
+
+    // The functions of (T, P) from 1300 F to Tmax at 20-5000 psia, and the
+    // inverse functions at 50-2000 psia with an enthalpy or entropy of a
+    // state from 1250 F to Tmax (the temperature bisection's midpoints
+    // there are each a volume solve on such an isotherm).
+    Formula loopedNext() {
+        Formula f;
+        f.units = 0;
+        if (uniform(0, 1) < 0.5) {
+            static const char* const names[] = {"VofTP", "HofTP", "SofTP", "ZofTP"};
+            f.fn = findFunction(names[pick(4)]);
+            f.a = uniform(1300, kTmax);
+            f.b = logUniform(20, 5000);
+            return f;
+        }
+        static const char* const names[] = {"TofPH", "TofPS", "HofPS"};
+        f.fn = findFunction(names[pick(3)]);
+        const double T = uniform(1250, kTmax);
+        f.a = logUniform(50, 2000);
+        f.b = f.fn->name[3] == 'H' && f.fn->name[0] == 'T' ? HofTP(T, f.a, 0)->val.num : SofTP(T, f.a, 0)->val.num;
+        return f;
+    }
 
     double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
     double logUniform(double lo, double hi) { return std::exp(uniform(std::log(lo), std::log(hi))); }
@@ -74,6 +100,7 @@ private:
     }
 
     std::mt19937_64 rng_;
+    bool looped_;
 };
 
 }  // namespace golden

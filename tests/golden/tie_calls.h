@@ -26,7 +26,9 @@ namespace golden {
 
 class TieCalls {
 public:
-    explicit TieCalls(uint64_t seed) : rng_(seed) {}
+    // looped: only the pressures compared on the isotherms above 1300 F,
+    // whose loop at large volumes the searches cross.
+    explicit TieCalls(uint64_t seed, bool looped = false) : rng_(seed), looped_(looped) {}
 
     Formula next() {
         while (pending_.empty()) refill();
@@ -163,6 +165,11 @@ private:
         }
         static const char* const names[] = {"VofTP", "HofTP", "ZofTP"};
         const WorksheetFunction* fn = findFunction(names[std::min(2, static_cast<int>(uniform(0, 3)))]);
+        if (looped_) {
+            const double T = uniform(1300, g_modelState.Tmax);
+            addTies(fn, T, true, comparedPressures(T, logUniform(20, 5000)));
+            return;
+        }
         const double kind = uniform(0, 1);
         double T, P;
         if (kind < 0.4) {  // vapour and gas, low pressures included
@@ -182,6 +189,7 @@ private:
     }
 
     std::mt19937_64 rng_;
+    bool looped_;
     std::vector<Formula> pending_;
 };
 

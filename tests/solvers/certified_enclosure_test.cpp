@@ -381,6 +381,149 @@ TEST(IsothermEnclosure, SearchRunsOnFlatIsothermsHoldAtEveryStep) {
     EXPECT_GT(inRuns, steps * 95 / 100) << inRuns << " of " << steps;
 }
 
+// Isotherms above 1300 F with their loop at large volumes (the first at
+// 1357 F): the pressure against a target on a piece of densities, certified
+// without monotonicity, holds at every volume whose computed delta lies in
+// the piece, on pieces that end at a tie (the target the model pressure at
+// a volume, or one ulp off it) and across the loop's turning points.
+TEST(IsothermEnclosure, PressureSideOnPiecesOfLoopedIsothermsHoldsAtEveryVolume) {
+    Sampler s;
+    ensureModel();
+    const double vc = g_fluidData.vc;
+    long claims[2] = {0, 0};
+    for (double T : {1360.0, 1400.0, 1450.0, 1500.0, 1528.0}) {
+        IsothermBounds iso;
+        isotherm(T, iso);
+        for (int k = 0; k < 60; ++k) {
+            // A volume in the loop's range (delta 0.03 to 0.9), and a target:
+            // any pressure from 100 to 2000 psia, or a tie at that volume.
+            const double vTie = vc / s.logUniform(0.03, 0.9);
+            const double dTie = vc / vTie;
+            double target = s.logUniform(100, 2000);
+            if (k % 2 == 1) {
+                target = pressure(T, vTie);
+                if (k % 3 == 1) target = std::nextafter(target, INFINITY);
+                if (k % 3 == 2) target = std::nextafter(target, -INFINITY);
+            }
+            PressureEnclosure pe;
+            pressureEnclosureAt(iso, target, pe);
+            for (int j = 0; j < 20; ++j) {
+                // Pieces 1e-5 to 0.5 wide (relative), one end at the tie's delta
+                // or anywhere.
+                const double w = s.logUniform(1e-5, 0.5);
+                const double from = j % 2 == 0 ? dTie : s.logUniform(0.03, 0.9);
+                const bool up = s.uniform(0, 1) < 0.5;
+                const double da = up ? from : from * (1 - w);
+                const double db = up ? from * (1 + w) : from;
+                for (bool above : {false, true}) {
+                    if (!pressureSideOnPiece(pe, da, db, above)) continue;
+                    ++claims[above];
+                    auto check = [&](double v) {
+                        const double d = vc / v;
+                        if (!(d >= da && d <= db)) return;
+                        const double p = pressure(T, v);
+                        if (above) {
+                            ASSERT_GT(p, target) << "T " << T << " v " << v << " piece " << da << " " << db;
+                        } else {
+                            ASSERT_LT(p, target) << "T " << T << " v " << v << " piece " << da << " " << db;
+                        }
+                    };
+                    check(vTie);
+                    for (double v : {vc / da, vc / db}) {
+                        check(v);
+                        check(std::nextafter(v, 0.0));
+                        check(std::nextafter(v, INFINITY));
+                    }
+                    for (int i = 0; i < 200; ++i) check(vc / (da + (db - da) * (i + 0.5) / 200));
+                }
+            }
+        }
+    }
+    // Both statements are made, many times, on these isotherms.
+    EXPECT_GT(claims[0], 500);
+    EXPECT_GT(claims[1], 500);
+}
+
+// The volume solver's searches and bisection on the looped isotherms, with
+// the runs it takes there (the root's runs, the runs from the start grown
+// past the loop by the pressure's side of the target, the bisection's flip
+// enclosure and the lower search's runs): every step they settle has the
+// outcome of the exact step, and they settle nearly all of them.
+TEST(IsothermEnclosure, SearchRunsOnLoopedIsothermsHoldAtEveryStep) {
+    Sampler s;
+    ensureModel();
+    long steps = 0, inRuns = 0, midpoints = 0;
+    for (int k = 0; k < 80; ++k) {
+        const double T = s.uniform(1360, g_modelState.Tmax);
+        const double P = s.logUniform(50, 3000);
+        const SearchRow row = searchRowOf(T, P, kStateTP);
+        IsothermBounds iso;
+        isotherm(T, iso);
+        PressureEnclosure pe;
+        pressureEnclosureOf(iso, row.target, row.vStart, pe);
+        const VolumeRun lower = lowerSearchRun(pe, row.vStart, row.lowerLimit, row.lowerMultiplier);
+        const VolumeRun upper = upperSearchRun(pe, row.vStart, row.upperLimit);
+        const VolumeRun lowerFromStart = lower.vMin <= lower.vMax && lower.vMax < row.vStart
+                                             ? lowerSearchRunFromStart(pe, lower.vMax, row.vStart, false)
+                                             : kNoRun;
+        const VolumeRun upperFromStart = upper.vMin <= upper.vMax && upper.vMin > row.vStart
+                                             ? upperSearchRunFromStart(pe, row.vStart, upper.vMin)
+                                             : kNoRun;
+        auto inLower = [&](double v) { return runContains(lower, v) || runContains(lowerFromStart, v); };
+        auto inUpper = [&](double v) { return runContains(upper, v) || runContains(upperFromStart, v); };
+        double vLo = row.vStart;
+        for (;;) {
+            const bool continues = row.target > pressure(T, vLo);
+            ++steps;
+            if (inLower(vLo)) {
+                ++inRuns;
+                ASSERT_TRUE(continues) << "lower search, T " << T << " P " << P << " v " << vLo;
+            }
+            // The other search's runs stop this one.
+            if (inUpper(vLo)) {
+                ASSERT_FALSE(continues) << "lower search, T " << T << " P " << P << " v " << vLo;
+            }
+            if (!continues) break;
+            vLo = vLo * row.lowerMultiplier;
+            if (!(vLo > row.lowerLimit)) break;
+        }
+        double vHi = row.vStart;
+        for (;;) {
+            const bool continues = pressure(T, vHi) > row.target;
+            ++steps;
+            if (inUpper(vHi)) {
+                ++inRuns;
+                ASSERT_TRUE(continues) << "upper search, T " << T << " P " << P << " v " << vHi;
+            }
+            if (inLower(vHi)) {
+                ASSERT_FALSE(continues) << "upper search, T " << T << " P " << P << " v " << vHi;
+            }
+            if (!continues) break;
+            vHi = vHi / 0.99;
+            if (!(row.upperLimit > vHi)) break;
+        }
+        const FlipEnclosure flip = flipEnclosureOf(pe, vLo, vHi);
+        for (int step = 0; step < 32; ++step) {
+            const double v = std::sqrt(vHi * vLo);
+            const bool toLower = !(calcDPDVofTV(T, v) > 0) && pressure(T, v) > row.target;
+            ++midpoints;
+            if (runContains(flip.toLower, v)) {
+                ASSERT_TRUE(toLower) << "T " << T << " P " << P << " v " << v;
+            }
+            if (runContains(flip.toUpper, v) || inLower(v)) {
+                ASSERT_FALSE(toLower) << "T " << T << " P " << P << " v " << v;
+            }
+            if (toLower)
+                vLo = v;
+            else
+                vHi = v;
+        }
+    }
+    EXPECT_GT(steps, 40000);
+    // All but the last few steps next to each root.
+    EXPECT_GT(inRuns, steps * 98 / 100) << inRuns << " of " << steps;
+}
+
 TEST(IsothermEnclosure, NoRunWhereTheDerivationDoesNotReach) {
     IsothermBounds iso;
     isotherm(100, iso);
