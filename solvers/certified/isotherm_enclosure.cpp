@@ -461,12 +461,23 @@ double reachOf(double dMin, double dMax, bool fromLow, int maxFailures, bool& an
     return x;
 }
 
-// The volume bound of a reach (section 4): the whole of [vA, vB] when the
-// walk reached its far end, else the volume whose computed delta stays on
-// the certified side of x; NaN when nothing was certified.
-double volumeOfReach(double x, bool any, double dMin, double dMax, double vA, double vB, bool fromLow) {
-    if (!any) return std::numeric_limits<double>::quiet_NaN();
+// The same walk over the densities of the volumes in [vA, vB] (from vB
+// when fromLow), as the volume bound of its reach (section 4): the whole
+// of [vA, vB] when the walk reached its far end, else the volume whose
+// computed delta stays on the certified side of x; NaN when nothing was
+// certified or the interval leaves the domain.
+template <class Piece, class Hopeless>
+double volumeReachOf(const PressureEnclosure& pe, double vA, double vB, bool fromLow, int maxFailures, Piece piece,
+                     Hopeless hopeless) {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    if (!pe.usable || !(vA < vB)) return none;
     const double vc = g_fluidData.vc;
+    const double dMin = vc / vB;
+    const double dMax = vc / vA;
+    if (!inDomain(*pe.iso, dMin, dMax)) return none;
+    bool any;
+    const double x = reachOf(dMin, dMax, fromLow, maxFailures, any, piece, hopeless);
+    if (!any) return none;
     if (x == (fromLow ? dMax : dMin)) return fromLow ? vA : vB;
     return fromLow ? (vc / x) * (1 + 1e-15) : (vc / x) * (1 - 1e-15);
 }
@@ -474,17 +485,12 @@ double volumeOfReach(double x, bool any, double dMin, double dMax, double vA, do
 }  // namespace
 
 double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool rootAtUpperEnd, int maxFailures) {
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    if (!pe.usable || !(vA < vB)) return none;
-    const double vc = g_fluidData.vc;
-    const double dMin = vc / vB;
-    const double dMax = vc / vA;
-    if (!inDomain(*pe.iso, dMin, dMax)) return none;
-    const double threshold = 16 * errorBound(zForm(*pe.iso), dMax);
+    if (!pe.usable) return std::numeric_limits<double>::quiet_NaN();
+    // The threshold of the densest delta, fl(vc / vA).
+    const double threshold = 16 * errorBound(zForm(*pe.iso), g_fluidData.vc / vA);
     const Form f = sForm(*pe.iso);
-    bool any;
-    const double x = reachOf(
-        dMin, dMax, rootAtUpperEnd, maxFailures, any,
+    return volumeReachOf(
+        pe, vA, vB, rootAtUpperEnd, maxFailures,
         [&](double a, double b) {
             double centre;
             return lowerBoundOn(f, a, b, centre) > threshold;
@@ -495,7 +501,6 @@ double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool roo
             double eX;
             return !(pointCentreAt(f, x, eX) + eX > threshold);
         });
-    return volumeOfReach(x, any, dMin, dMax, vA, vB, rootAtUpperEnd);
 }
 
 bool pressureSideOnPiece(const PressureEnclosure& pe, double da, double db, bool above) {
@@ -516,17 +521,12 @@ bool pressureSideOnPiece(const PressureEnclosure& pe, double da, double db, bool
 }
 
 double pressureSideReach(const PressureEnclosure& pe, double vA, double vB, bool fromUpperEnd, bool above) {
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    if (!pe.usable || !(vA < vB)) return none;
-    const double vc = g_fluidData.vc;
-    const double dMin = vc / vB;
-    const double dMax = vc / vA;
-    if (!inDomain(*pe.iso, dMin, dMax)) return none;
+    if (!pe.usable) return std::numeric_limits<double>::quiet_NaN();
     const Form f = zForm(*pe.iso);
     const double r = kTargetRounding;
-    bool any;
-    const double x = reachOf(
-        dMin, dMax, fromUpperEnd, kReachFailures, any, [&](double a, double b) { return pressureSideOnPiece(pe, a, b, above); },
+    return volumeReachOf(
+        pe, vA, vB, fromUpperEnd, kReachFailures,
+        [&](double a, double b) { return pressureSideOnPiece(pe, a, b, above); },
         // The point range at x (section 2) already on the wrong side.
         [&](double x) {
             double e;
@@ -534,7 +534,6 @@ double pressureSideReach(const PressureEnclosure& pe, double vA, double vB, bool
             return above ? !(x * (centre - e) * (1 - r) > pe.targetZd * (1 + r))
                          : !(x * (centre + e) * (1 + r) < pe.targetZd * (1 - r));
         });
-    return volumeOfReach(x, any, dMin, dMax, vA, vB, fromUpperEnd);
 }
 
 bool pressureAboveAtEnd(const PressureEnclosure& pe, double vA, double vB) {

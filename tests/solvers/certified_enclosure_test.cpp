@@ -328,6 +328,26 @@ TEST(IsothermEnclosure, CertifiedRunsHoldAtEveryVolumeTiesIncluded) {
     EXPECT_GT(runs, 500);
 }
 
+// The runs of the two searches of a solve on its row, as the solver tries
+// them: from the root's side, and from the start where those stop short
+// (slopeToo: the lower search also asks for a negative slope).
+struct SearchRuns {
+    PressureEnclosure pe;
+    VolumeRun lower, upper, lowerFromStart, upperFromStart;
+};
+
+void searchRunsOf(const IsothermBounds& iso, const SearchRow& row, bool slopeToo, SearchRuns& out) {
+    pressureEnclosureOf(iso, row.target, row.vStart, out.pe);
+    out.lower = lowerSearchRun(out.pe, row.vStart, row.lowerLimit, row.lowerMultiplier);
+    out.upper = upperSearchRun(out.pe, row.vStart, row.upperLimit);
+    out.lowerFromStart = out.lower.vMin <= out.lower.vMax && out.lower.vMax < row.vStart
+                             ? lowerSearchRunFromStart(out.pe, out.lower.vMax, row.vStart, slopeToo)
+                             : kNoRun;
+    out.upperFromStart = out.upper.vMin <= out.upper.vMax && out.upper.vMin > row.vStart
+                             ? upperSearchRunFromStart(out.pe, row.vStart, out.upper.vMin)
+                             : kNoRun;
+}
+
 // The searches of the volume solver on flat isotherms (above and close to
 // the critical temperature, where the start lies far from the root): every
 // step the runs take, the root's run and the run from the start, has the
@@ -345,16 +365,10 @@ TEST(IsothermEnclosure, SearchRunsOnFlatIsothermsHoldAtEveryStep) {
         const SearchRow row = searchRowOf(T, P, kStateTP);
         IsothermBounds iso;
         isotherm(T, iso);
-        PressureEnclosure pe;
-        pressureEnclosureOf(iso, row.target, row.vStart, pe);
-        const VolumeRun lower = lowerSearchRun(pe, row.vStart, row.lowerLimit, row.lowerMultiplier);
-        const VolumeRun upper = upperSearchRun(pe, row.vStart, row.upperLimit);
-        const VolumeRun lowerFromStart = lower.vMin <= lower.vMax && lower.vMax < row.vStart
-                                             ? lowerSearchRunFromStart(pe, lower.vMax, row.vStart, true)
-                                             : kNoRun;
-        const VolumeRun upperFromStart = upper.vMin <= upper.vMax && upper.vMin > row.vStart
-                                             ? upperSearchRunFromStart(pe, row.vStart, upper.vMin)
-                                             : kNoRun;
+        SearchRuns runs;
+        searchRunsOf(iso, row, true, runs);
+        const VolumeRun &lower = runs.lower, &upper = runs.upper;
+        const VolumeRun &lowerFromStart = runs.lowerFromStart, &upperFromStart = runs.upperFromStart;
         // The searches' own chains of volumes, up to the step that ends each.
         for (double v = row.vStart; v > row.lowerLimit; v = v * row.lowerMultiplier) {
             const bool continues = row.target > pressure(T, v);
@@ -459,16 +473,11 @@ TEST(IsothermEnclosure, SearchRunsOnLoopedIsothermsHoldAtEveryStep) {
         const SearchRow row = searchRowOf(T, P, kStateTP);
         IsothermBounds iso;
         isotherm(T, iso);
-        PressureEnclosure pe;
-        pressureEnclosureOf(iso, row.target, row.vStart, pe);
-        const VolumeRun lower = lowerSearchRun(pe, row.vStart, row.lowerLimit, row.lowerMultiplier);
-        const VolumeRun upper = upperSearchRun(pe, row.vStart, row.upperLimit);
-        const VolumeRun lowerFromStart = lower.vMin <= lower.vMax && lower.vMax < row.vStart
-                                             ? lowerSearchRunFromStart(pe, lower.vMax, row.vStart, false)
-                                             : kNoRun;
-        const VolumeRun upperFromStart = upper.vMin <= upper.vMax && upper.vMin > row.vStart
-                                             ? upperSearchRunFromStart(pe, row.vStart, upper.vMin)
-                                             : kNoRun;
+        SearchRuns runs;
+        searchRunsOf(iso, row, false, runs);
+        const PressureEnclosure& pe = runs.pe;
+        const VolumeRun &lower = runs.lower, &upper = runs.upper;
+        const VolumeRun &lowerFromStart = runs.lowerFromStart, &upperFromStart = runs.upperFromStart;
         auto inLower = [&](double v) { return runContains(lower, v) || runContains(lowerFromStart, v); };
         auto inUpper = [&](double v) { return runContains(upper, v) || runContains(upperFromStart, v); };
         double vLo = row.vStart;
