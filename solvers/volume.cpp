@@ -347,7 +347,7 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated) {
             if (b.vStart > b.lowerLimit) lowerRun = lowerSearchRun(pe, b.vStart, b.lowerLimit, b.lowerMultiplier);
             if (b.upperLimit > b.vStart) upperRun = upperSearchRun(pe, b.vStart, b.upperLimit);
             if (lowerRun.vMin <= lowerRun.vMax && lowerRun.vMax < b.vStart)
-                lowerStartRun = lowerSearchRunFromStart(pe, lowerRun.vMax, b.vStart, b.lowerStopsOnSlope);
+                lowerStartRun = lowerSearchRunFromStart(pe, lowerRun, b.vStart, b.lowerStopsOnSlope);
             if (upperRun.vMin <= upperRun.vMax && upperRun.vMin > b.vStart)
                 upperStartRun = upperSearchRunFromStart(pe, b.vStart, upperRun.vMin);
         }

@@ -27,6 +27,7 @@ constexpr double kDenseLiquid = 1.6;
 constexpr double kNearRoot = 0.05;
 constexpr int kReachTries = 256;     // pieces monotoneReach tries
 constexpr double kShortestPiece = 2.5e-4;  // relative to delta: a quarter of a search step
+constexpr int kTakenBackAcrossLoop = 4;    // Newton's steps taken back before it crosses a loop
 
 // One of the two forms: Z - 1 (or s + Z - 1) = sum B[j] delta^j (j = 1..8)
 // + E sum H[m] delta^(2m) (m = 1..topH).
@@ -322,13 +323,18 @@ void pressureEnclosureOf(const IsothermBounds& iso, double target, double vStart
     // there (on the rising side of a looped isotherm above 1300 F) moves
     // by a quarter towards the side the searches go: denser while the
     // pressure is below the target, lighter while above, until the slope
-    // is positive.
+    // is positive. Above kLoopedAbove, a fourth step taken back (Newton
+    // creeping up to the loop's pressure maximum, below the target, on its
+    // light side) moves on the same way across the loop.
     double lastGood = std::numeric_limits<double>::quiet_NaN();
     double prevMoved = std::numeric_limits<double>::quiet_NaN();
+    int takenBack = 0;
     for (int it = 0; it < 32; ++it) {
         double Z, S;
         centerValues(iso, delta, Z, S);
         if (!(S > 0)) {
+            if (lastGood == lastGood && ++takenBack == kTakenBackAcrossLoop && iso.T > kLoopedAbove)
+                lastGood = std::numeric_limits<double>::quiet_NaN();
             if (lastGood == lastGood)
                 delta = 0.5 * (lastGood + delta);
             else if (delta * Z < out.targetZd)

@@ -12,6 +12,11 @@
 
 #include "solvers/certified/pressure_bounds.h"
 
+// Above this temperature (F) the model's isotherms may have a loop at large
+// volumes (the first is found at 1357 F): the slope turns positive between
+// a pressure minimum and a maximum. Only where runs are tried depends on it.
+inline constexpr double kLoopedAbove = 1300;
+
 // One isotherm and one target pressure: what the interval statements need.
 struct PressureEnclosure {
     const IsothermBounds* iso;

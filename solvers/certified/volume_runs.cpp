@@ -2,13 +2,11 @@
 
 namespace {
 
-// Above this temperature (F) the model's isotherms may have a loop at large
-// volumes (the first is found at 1357 F), where a monotone walk creeps up to
-// the turning point of the slope through kReachFailures halvings, while the
-// stretch beyond is certified from the pressure's side of the target
-// (pressureSideRun): there the walk stops after kLoopedReachFailures.
-// Only the cost depends on either.
-constexpr double kLoopedAbove = 1300;
+// Above kLoopedAbove, where an isotherm may have a loop, a monotone walk
+// towards the loop's turning point creeps up to it through kReachFailures
+// halvings, while the stretch beyond is certified from the pressure's side
+// of the target (pressureSideRun): there the walk stops after
+// kLoopedReachFailures. Only the cost depends on it.
 constexpr int kLoopedReachFailures = 4;
 
 // [vA, vB] cut, at the end opposite the one monotoneReach walks from (vB
@@ -95,8 +93,9 @@ VolumeRun upperSearchRun(const PressureEnclosure& pe, double vStart, double uppe
     return kNoRun;
 }
 
-VolumeRun lowerSearchRunFromStart(const PressureEnclosure& pe, double vCut, double vStart, bool slopeToo) {
-    if (!pe.usable || !(vCut < vStart)) return kNoRun;
+VolumeRun lowerSearchRunFromStart(const PressureEnclosure& pe, VolumeRun& rootRun, double vStart, bool slopeToo) {
+    const double vCut = rootRun.vMax;
+    if (!pe.usable || !(rootRun.vMin <= vCut && vCut < vStart)) return kNoRun;
     double vA = vCut, vB = vStart;
     VolumeRun run = kNoRun;
     if (monotoneTowardRoot(pe, vA, vB, true) && pressureBelowAtEnd(pe, vA, vB)) run = {vA, vB};
@@ -106,7 +105,15 @@ VolumeRun lowerSearchRunFromStart(const PressureEnclosure& pe, double vCut, doub
     const double from = run.vMin <= run.vMax ? run.vMin : vStart;
     if (slopeToo || !(from > vCut)) return run;
     const VolumeRun more = pressureSideRun(pe, vCut, from, true, false);
-    return more.vMin <= more.vMax ? VolumeRun{more.vMin, vStart} : run;
+    if (more.vMin <= more.vMax) run = {more.vMin, vStart};
+    // A gap left between the two (the loop's pressure maximum just below
+    // the target) is narrowed from the root's side too.
+    const double gapTop = run.vMin <= run.vMax ? run.vMin : vStart;
+    if (gapTop > vCut) {
+        const VolumeRun across = pressureSideRun(pe, vCut, gapTop, false, false);
+        if (across.vMin <= across.vMax) rootRun.vMax = across.vMax;
+    }
+    return run;
 }
 
 VolumeRun upperSearchRunFromStart(const PressureEnclosure& pe, double vStart, double vCut) {

@@ -35,8 +35,11 @@ VolumeRun upperSearchRun(const PressureEnclosure& pe, double vStart, double uppe
 // the start as far as that holds, and beyond it by the pressure's side of
 // the target alone (pressureSideReach): the search's pressure comparison
 // only, so a lower search that also asks for the slope (slopeToo) takes the
-// monotone stretch alone.
-VolumeRun lowerSearchRunFromStart(const PressureEnclosure& pe, double vCut, double vStart, bool slopeToo);
+// monotone stretch alone. vCut is the top of the lower search's run from
+// the root (rootRun), which, where the run from the start leaves a gap,
+// grows into it by the pressure's side of the target too (not with
+// slopeToo).
+VolumeRun lowerSearchRunFromStart(const PressureEnclosure& pe, VolumeRun& rootRun, double vStart, bool slopeToo);
 VolumeRun upperSearchRunFromStart(const PressureEnclosure& pe, double vStart, double vCut);
 
 // The bisection on [vLo, vHi]: midpoints in toLower take vLo = v (slope not

@@ -341,7 +341,7 @@ void searchRunsOf(const IsothermBounds& iso, const SearchRow& row, bool slopeToo
     out.lower = lowerSearchRun(out.pe, row.vStart, row.lowerLimit, row.lowerMultiplier);
     out.upper = upperSearchRun(out.pe, row.vStart, row.upperLimit);
     out.lowerFromStart = out.lower.vMin <= out.lower.vMax && out.lower.vMax < row.vStart
-                             ? lowerSearchRunFromStart(out.pe, out.lower.vMax, row.vStart, slopeToo)
+                             ? lowerSearchRunFromStart(out.pe, out.lower, row.vStart, slopeToo)
                              : kNoRun;
     out.upperFromStart = out.upper.vMin <= out.upper.vMax && out.upper.vMin > row.vStart
                              ? upperSearchRunFromStart(out.pe, row.vStart, out.upper.vMin)
