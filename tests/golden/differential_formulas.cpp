@@ -1,7 +1,8 @@
 // Prints formulas for comparing two builds of the add-in outside this
 // process (the Windows builds under Wine): <calls> of the random sample of
-// random_calls.h, then <calls> tie formulas of tie_calls.h, one per line in
-// the form the quorvex tool's eval command reads.
+// random_calls.h, then <calls> tie formulas of tie_calls.h, then a tenth as
+// many of each on the isotherms above 1300 F (their looped samples), one
+// per line in the form the quorvex tool's eval command reads.
 //
 // usage: differential_formulas <calls> <seed>
 #include <cstdio>
@@ -22,5 +23,9 @@ int main(int argc, char** argv) {
     golden::TieCalls ties(seed);
     for (long k = 0; k < calls; ++k) std::printf("%s\n", golden::formulaText(sample.next()).c_str());
     for (long k = 0; k < calls; ++k) std::printf("%s\n", golden::formulaText(ties.next()).c_str());
+    golden::RandomCalls looped(seed, true);
+    golden::TieCalls loopedTies(seed, true);
+    for (long k = 0; k < calls / 10; ++k) std::printf("%s\n", golden::formulaText(looped.next()).c_str());
+    for (long k = 0; k < calls / 10; ++k) std::printf("%s\n", golden::formulaText(loopedTies.next()).c_str());
     return 0;
 }
