@@ -32,6 +32,13 @@ constexpr double kUpperClearance = 0.98;
 // domain, the largest just above Tc), some 7e-10 Btu/lbm in the cold
 // liquid, below the secant's aim of M/8.
 constexpr double kSearchTolerance = 1e-8;
+// A secant step whose last point lies more than kFarFromTarget margins from
+// the target stops Newton at kFarSearchTolerance: its point only aims the
+// next step, and the root's error, some (1e-4)^2 relative where Newton
+// converges quadratically and 1e-4 at worst, moves the property by far
+// less than that distance.
+constexpr double kFarSearchTolerance = 1e-4;
+constexpr double kFarFromTarget = 1e4;
 // Newton's step on the volume is limited to this factor either way.
 constexpr double kSmallestStep = 0.8;
 // Temperature distance (F) within which Newton starts from the last root.
@@ -72,118 +79,32 @@ void pressureAndSlope(const TemperatureTerms& tt, double T, double v, double& p,
     slope = pressureSlopeOfTerms(tt, d, v, t, tD, tDD, Z);
 }
 
-// The last two roots found on one isobar, where Newton starts for a
-// temperature close to them.
-struct LastRoot {
-    double T = 0;
-    double v = 0;
-    double earlierT = 0;
-    double earlierV = 0;
+// The branch of solveV's table at (T, P): its limits and the volume its
+// search starts from (the branch's estimate).
+enum class BranchKind { liquid, vapour, supercritical };
+struct Branch {
+    BranchKind kind;
+    double lower;
+    double upper;
+    double estimate;
 };
 
-// Newton's start at T from the last roots: the line through the last two
-// when both lie within kHintDistance (F) and the line stays within a tenth
-// of the last root, else the last root itself.
-double startFromLastRoots(const LastRoot& last, double T) {
-    const bool line = last.earlierV > 0 && last.T != last.earlierT && std::fabs(last.T - last.earlierT) <= kHintDistance;
-    if (!line) return last.v;
-    const double v = last.v + (last.v - last.earlierV) * ((T - last.T) / (last.T - last.earlierT));
-    return v > 0.9 * last.v && v < 1.1 * last.v ? v : last.v;
-}
-
-// The model property at the branch root of (T, P); false without a root.
-// Newton starts from the last roots when the last lies within
-// kHintDistance (F), and from the branch's estimate otherwise or when that
-// fails.
-bool propertyOnIsobar(IsobarProperty property, double T, double P, LastRoot& last, double& value,
-                      double tolerance = kRootTolerance) {
-    double v;
-    const bool near = last.v > 0 && std::fabs(T - last.T) <= kHintDistance;
-    if (!(near && branchRootVolumeFrom(T, P, startFromLastRoots(last, T), v, tolerance)) &&
-        !branchRootVolumeFrom(T, P, 0, v, tolerance))
-        return false;
-    if (near) {
-        last.earlierT = last.T;
-        last.earlierV = last.v;
-    } else {
-        last.earlierV = 0;
-    }
-    last.T = T;
-    last.v = v;
-    value = isobarPropertyOfTV(property, T, v);
-    return std::isfinite(value);
-}
-
-// The secant's first point above the critical pressure: the model property
-// at the root of Tc. Newton starts at kDenseStartAtTc vc, between the roots
-// of 1.2 Pc (0.65 vc) and of Pmax / 1.1 (0.5 vc); the branch's estimate,
-// nearly the ideal gas, lies some five times too far out there and costs a
-// dozen iterations. From the estimate where that start fails.
-constexpr double kDenseStartAtTc = 0.6;
-
-bool propertyAtCriticalTemperature(IsobarProperty property, double P, LastRoot& last, double& value) {
-    const double Tc = g_fluidData.Tc;
-    double v;
-    if (!branchRootVolumeFrom(Tc, P, kDenseStartAtTc * g_fluidData.vc, v, kSearchTolerance) &&
-        !branchRootVolumeFrom(Tc, P, 0, v, kSearchTolerance))
-        return false;
-    last = {Tc, v, 0, 0};
-    value = isobarPropertyOfTV(property, Tc, v);
-    return std::isfinite(value);
-}
-
-// Ta and Tb are looked for at these distances from the estimated crossing,
-// in units of (needed clearance) / slope, the first attempt that clears X
-// by the needed clearance taken: the midpoints between Ta and Tb are tried
-// by rule 2 (some 11,000 instructions each), those outside decided at no
-// cost, so the first distance is the least that clears X with room for
-// the secant slope's error and hN's noise; the next ones are the distances
-// used before it (2, then eight times more each time).
-constexpr double kFirstDistance = 1.25;
-constexpr int kDistanceAttempts = 6;
-
-double distanceFromCrossing(int attempt, double unit, double guard) {
-    double factor = kFirstDistance;
-    if (attempt > 0) factor = 2 * std::ldexp(1.0, 3 * (attempt - 1));
-    return factor * unit + guard;
-}
-
-// Ta or Tb at T: clear of the switch between the liquid and the vapour row.
-bool clearOfSwitch(double T, double P) {
-    if (!(T < g_fluidData.Tc)) return true;
-    return std::fabs(calcPsat(T) - P) > kSwitchClearance * P;
-}
-
-}  // namespace
-
-double isobarPropertyOfTV(IsobarProperty property, double T, double v) {
-    return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
-}
-
-bool branchRootVolume(double T, double P, double& v) { return branchRootVolumeFrom(T, P, 0, v); }
-
-bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tolerance) {
+Branch branchAt(double T, double P) {
     const FluidData& f = g_fluidData;
     const ModelState& m = g_modelState;
-    if (!(std::isfinite(T) && std::isfinite(P) && P > 0)) return false;
-    // The branch of solveV's table, its limits and a starting volume.
-    double lower, upper, start = 0;
-    bool liquid = false;
-    if (T >= f.Tc) {
-        lower = m.vmin;
-        upper = m.vmax;
-        v = estVofTP(T, P);
-    } else if (P > calcPsat(T)) {
-        lower = m.vmin;
-        upper = f.vc;
-        v = estVf(T);
-        start = v;
-        liquid = true;
-    } else {
-        lower = f.vc;
-        upper = m.vmax;
-        v = m.R * (T + 459.67) / (144 * P);  // the ideal gas lies beyond the vapour root
-    }
+    if (T >= f.Tc) return {BranchKind::supercritical, m.vmin, m.vmax, estVofTP(T, P)};
+    if (P > calcPsat(T)) return {BranchKind::liquid, m.vmin, f.vc, estVf(T)};
+    // The ideal gas lies beyond the vapour root.
+    return {BranchKind::vapour, f.vc, m.vmax, m.R * (T + 459.67) / (144 * P)};
+}
+
+// Newton's root on branch b at (T, P), from hint where it lies within the
+// branch's limits, from the branch's estimate otherwise.
+bool rootOnBranch(const Branch& b, double T, double P, double hint, double& v, double tolerance) {
+    const ModelState& m = g_modelState;
+    const double lower = b.lower, upper = b.upper, start = b.estimate;
+    const bool liquid = b.kind == BranchKind::liquid;
+    v = start;
     if (hint > lower && hint < upper) v = hint;
     if (!(v > lower && v < upper)) v = std::sqrt(lower * upper);
     TemperatureTerms tt;
@@ -221,6 +142,121 @@ bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tol
         }
     }
     return false;
+}
+
+// The last two roots found on one isobar, where Newton starts for a
+// temperature close to them, and the last root's branch and its ratio to
+// that branch's estimate, where Newton starts farther away.
+struct LastRoot {
+    double T = 0;
+    double v = 0;
+    double earlierT = 0;
+    double earlierV = 0;
+    BranchKind kind = BranchKind::liquid;
+    double ratio = 0;  // v / the branch's estimate at T (0: none)
+};
+
+// Newton's start at T from the last roots: the line through the last two
+// when both lie within kHintDistance (F) and the line stays within a tenth
+// of the last root, else the last root itself.
+double startFromLastRoots(const LastRoot& last, double T) {
+    const bool line = last.earlierV > 0 && last.T != last.earlierT && std::fabs(last.T - last.earlierT) <= kHintDistance;
+    if (!line) return last.v;
+    const double v = last.v + (last.v - last.earlierV) * ((T - last.T) / (last.T - last.earlierT));
+    return v > 0.9 * last.v && v < 1.1 * last.v ? v : last.v;
+}
+
+// The root at T on branch b, recorded as the last one.
+void recordRoot(LastRoot& last, double T, double v, const Branch& b, bool near) {
+    if (near) {
+        last.earlierT = last.T;
+        last.earlierV = last.v;
+    } else {
+        last.earlierV = 0;
+    }
+    last.T = T;
+    last.v = v;
+    last.kind = b.kind;
+    last.ratio = v / b.estimate;
+}
+
+// The model property at the branch root of (T, P); false without a root.
+// Newton starts from the last roots when the last lies within
+// kHintDistance (F); farther away, on the last root's branch, at the
+// branch's estimate times the last root's ratio to its own (the ratio, a
+// compressibility for the vapour, changes slowly along the isobar: from the
+// estimate itself the secant's far steps took four iterations more); from
+// the branch's estimate otherwise or when that fails. Which start Newton
+// takes does not enter any decision: every root it accepts is bounded
+// alike (docs/certified_decisions.md, "Domain").
+bool propertyOnIsobar(IsobarProperty property, double T, double P, LastRoot& last, double& value,
+                      double tolerance = kRootTolerance) {
+    if (!(std::isfinite(T) && std::isfinite(P) && P > 0)) return false;
+    const Branch b = branchAt(T, P);
+    const bool near = last.v > 0 && std::fabs(T - last.T) <= kHintDistance;
+    const bool scaled = !near && last.ratio > 0 && last.kind == b.kind;
+    const double hint = near ? startFromLastRoots(last, T) : scaled ? b.estimate * last.ratio : 0;
+    double v;
+    if (!((near || scaled) && rootOnBranch(b, T, P, hint, v, tolerance)) && !rootOnBranch(b, T, P, 0, v, tolerance))
+        return false;
+    recordRoot(last, T, v, b, near);
+    value = isobarPropertyOfTV(property, T, v);
+    return std::isfinite(value);
+}
+
+// The secant's first point above the critical pressure: the model property
+// at the root of Tc. Newton starts at kDenseStartAtTc vc, between the roots
+// of 1.2 Pc (0.65 vc) and of Pmax / 1.1 (0.5 vc); the branch's estimate,
+// nearly the ideal gas, lies some five times too far out there and costs a
+// dozen iterations. From the estimate where that start fails.
+constexpr double kDenseStartAtTc = 0.6;
+
+bool propertyAtCriticalTemperature(IsobarProperty property, double P, LastRoot& last, double& value) {
+    const double Tc = g_fluidData.Tc;
+    if (!(std::isfinite(P) && P > 0)) return false;
+    const Branch b = branchAt(Tc, P);
+    double v;
+    if (!rootOnBranch(b, Tc, P, kDenseStartAtTc * g_fluidData.vc, v, kSearchTolerance) &&
+        !rootOnBranch(b, Tc, P, 0, v, kSearchTolerance))
+        return false;
+    recordRoot(last, Tc, v, b, false);
+    value = isobarPropertyOfTV(property, Tc, v);
+    return std::isfinite(value);
+}
+
+// Ta and Tb are looked for at these distances from the estimated crossing,
+// in units of (needed clearance) / slope, the first attempt that clears X
+// by the needed clearance taken: the midpoints between Ta and Tb are tried
+// by rule 2 (some 11,000 instructions each), those outside decided at no
+// cost, so the first distance is the least that clears X with room for
+// the secant slope's error and hN's noise; the next ones are the distances
+// used before it (2, then eight times more each time).
+constexpr double kFirstDistance = 1.25;
+constexpr int kDistanceAttempts = 6;
+
+double distanceFromCrossing(int attempt, double unit, double guard) {
+    double factor = kFirstDistance;
+    if (attempt > 0) factor = 2 * std::ldexp(1.0, 3 * (attempt - 1));
+    return factor * unit + guard;
+}
+
+// Ta or Tb at T: clear of the switch between the liquid and the vapour row.
+bool clearOfSwitch(double T, double P) {
+    if (!(T < g_fluidData.Tc)) return true;
+    return std::fabs(calcPsat(T) - P) > kSwitchClearance * P;
+}
+
+}  // namespace
+
+double isobarPropertyOfTV(IsobarProperty property, double T, double v) {
+    return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
+}
+
+bool branchRootVolume(double T, double P, double& v) { return branchRootVolumeFrom(T, P, 0, v); }
+
+bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tolerance) {
+    if (!(std::isfinite(T) && std::isfinite(P) && P > 0)) return false;
+    return rootOnBranch(branchAt(T, P), T, P, hint, v, tolerance);
 }
 
 namespace {
@@ -335,7 +371,10 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     if (T1 < lo) T1 = lo;
     if (T1 > hi) T1 = hi;
     double F1;
-    if (!propertyOnIsobar(property, T1, P, lastV, F1, kSearchTolerance)) return e;
+    const auto searchTolerance = [&](double F) {
+        return std::fabs(X - F) > kFarFromTarget * margin ? kFarSearchTolerance : kSearchTolerance;
+    };
+    if (!propertyOnIsobar(property, T1, P, lastV, F1, searchTolerance(F0))) return e;
     double slope = 0;
     for (int iteration = 0; iteration < 16; ++iteration) {
         if (T1 == T0) break;
@@ -348,7 +387,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         T0 = T1;
         F0 = F1;
         T1 = T2;
-        if (!propertyOnIsobar(property, T1, P, lastV, F1, kSearchTolerance)) return e;
+        if (!propertyOnIsobar(property, T1, P, lastV, F1, searchTolerance(F0))) return e;
     }
     if (!(slope > 0)) return e;
 
