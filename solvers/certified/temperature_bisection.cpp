@@ -344,12 +344,13 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     // below Ts or the vapour (and the supercritical states) above it,
     // starting from the saturated state the band test formed.
     double lo, hi, T0, F0;
-    LastRoot lastV;
+    LastRoot lastV, atTc;
     if (supercritical) {
         lo = m.Tmin;
         hi = kHottestDecided;
         T0 = f.Tc;
         if (!propertyAtCriticalTemperature(property, P, lastV, F0)) return e;
+        atTc = lastV;
     } else if (X < Xf && Ts - kSaturationClearance > m.Tmin) {
         lo = m.Tmin;
         hi = Ts - kSaturationClearance;
@@ -449,8 +450,12 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     if (e.wideTo > e.wideFrom && !crossingWide) {
         const bool above = T1 >= e.wideTo;
         if (!((above ? clearanceA : clearanceB) > e.wideClearance)) {
+            // Newton starts from the root nearer the stretch's end: the
+            // crossing's or Tc's.
+            const double T = above ? e.wideTo : e.wideFrom;
+            LastRoot& from = std::fabs(T - atTc.T) < std::fabs(T - lastV.T) ? atTc : lastV;
             double F;
-            if (propertyOnIsobar(property, above ? e.wideTo : e.wideFrom, P, lastV, F)) {
+            if (propertyOnIsobar(property, T, P, from, F)) {
                 if (above && X - F > e.wideClearance) e.wideStretch = Decided::yes;
                 if (!above && F - X > e.wideClearance) e.wideStretch = Decided::no;
             }
