@@ -180,25 +180,35 @@ void recordRoot(LastRoot& last, double T, double v, const Branch& b, bool near) 
     last.ratio = v / b.estimate;
 }
 
-// The model property at the branch root of (T, P); false without a root.
-// Newton starts from the last roots when the last lies within
-// kHintDistance (F); farther away, on the last root's branch, at the
-// branch's estimate times the last root's ratio to its own (the ratio, a
-// compressibility for the vapour, changes slowly along the isobar: from the
-// estimate itself the secant's far steps took four iterations more); from
-// the branch's estimate otherwise or when that fails. Which start Newton
-// takes does not enter any decision: every root it accepts is bounded
-// alike (docs/certified_decisions.md, "Domain").
+// Newton's start at T on branch b from the last roots: from the last two
+// when the last lies within kHintDistance (F) (near); farther away, on the
+// last root's branch, the branch's estimate times the last root's ratio to
+// its own (the ratio, a compressibility for the vapour, changes slowly
+// along the isobar: from the estimate itself the secant's far steps took
+// four iterations more); 0 (the branch's estimate) otherwise. Which start
+// Newton takes does not enter any decision: every root it accepts is
+// bounded alike (docs/certified_decisions.md, "Domain").
+double startOnIsobar(const LastRoot& last, double T, const Branch& b, bool& near) {
+    near = last.v > 0 && std::fabs(T - last.T) <= kHintDistance;
+    if (near) return startFromLastRoots(last, T);
+    return last.ratio > 0 && last.kind == b.kind ? b.estimate * last.ratio : 0;
+}
+
+// The root on branch b from start, or from the branch's estimate where
+// that fails.
+bool rootFrom(const Branch& b, double T, double P, double start, double& v, double tolerance) {
+    return (start > 0 && rootOnBranch(b, T, P, start, v, tolerance)) || rootOnBranch(b, T, P, 0, v, tolerance);
+}
+
+// The model property at the branch root of (T, P), Newton starting as
+// startOnIsobar says; false without a root.
 bool propertyOnIsobar(IsobarProperty property, double T, double P, LastRoot& last, double& value,
                       double tolerance = kRootTolerance) {
     if (!(std::isfinite(T) && std::isfinite(P) && P > 0)) return false;
     const Branch b = branchAt(T, P);
-    const bool near = last.v > 0 && std::fabs(T - last.T) <= kHintDistance;
-    const bool scaled = !near && last.ratio > 0 && last.kind == b.kind;
-    const double hint = near ? startFromLastRoots(last, T) : scaled ? b.estimate * last.ratio : 0;
+    bool near;
     double v;
-    if (!((near || scaled) && rootOnBranch(b, T, P, hint, v, tolerance)) && !rootOnBranch(b, T, P, 0, v, tolerance))
-        return false;
+    if (!rootFrom(b, T, P, startOnIsobar(last, T, b, near), v, tolerance)) return false;
     recordRoot(last, T, v, b, near);
     value = isobarPropertyOfTV(property, T, v);
     return std::isfinite(value);
@@ -309,7 +319,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
                                                     double Xg) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, false, 0, false, nan, nan, 0, 0, 0, 0, 0, 0, 0,
-                                    Decided::unknown};
+                                    Decided::unknown, false, 0, 0};
     if constexpr (kExactSteps) return e;
     QV_COUNT_TBISECT(enclosures, 1);
     const FluidData& f = g_fluidData;
@@ -450,19 +460,31 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     if (e.wideTo > e.wideFrom && !crossingWide) {
         const bool above = T1 >= e.wideTo;
         if (!((above ? clearanceA : clearanceB) > e.wideClearance)) {
-            // Newton starts from the root nearer the stretch's end: the
-            // crossing's or Tc's.
+            // Formed when a midpoint first falls in the stretch (most
+            // bisections never reach it); Newton will start from the root
+            // nearer the stretch's end, the crossing's or Tc's.
             const double T = above ? e.wideTo : e.wideFrom;
-            LastRoot& from = std::fabs(T - atTc.T) < std::fabs(T - lastV.T) ? atTc : lastV;
-            double F;
-            if (propertyOnIsobar(property, T, P, from, F)) {
-                if (above && X - F > e.wideClearance) e.wideStretch = Decided::yes;
-                if (!above && F - X > e.wideClearance) e.wideStretch = Decided::no;
-            }
+            const LastRoot& from = std::fabs(T - atTc.T) < std::fabs(T - lastV.T) ? atTc : lastV;
+            bool near;
+            e.wideStretchPending = true;
+            e.wideEnd = T;
+            e.wideStart = startOnIsobar(from, T, branchAt(T, P), near);
         }
     }
     e.crossing = crossing;
     e.slope = slope;
     QV_COUNT_TBISECT(enclosuresUsable, 1);
     return e;
+}
+
+void formWideStretch(TargetTemperatureEnclosure& e) {
+    if (!e.wideStretchPending) return;
+    e.wideStretchPending = false;
+    const double T = e.wideEnd;
+    const bool above = T == e.wideTo;
+    double v;
+    if (!rootFrom(branchAt(T, e.P), T, e.P, e.wideStart, v, kRootTolerance)) return;
+    const double F = isobarPropertyOfTV(e.property, T, v);
+    if (above && e.X - F > e.wideClearance) e.wideStretch = Decided::yes;
+    if (!above && F - e.X > e.wideClearance) e.wideStretch = Decided::no;
 }
