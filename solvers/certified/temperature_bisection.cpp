@@ -218,19 +218,25 @@ bool propertyOnIsobar(IsobarProperty property, double T, double P, LastRoot& las
 // at the root of Tc. Newton starts at kDenseStartAtTc vc, between the roots
 // of 1.2 Pc (0.65 vc) and of Pmax / 1.1 (0.5 vc); the branch's estimate,
 // nearly the ideal gas, lies some five times too far out there and costs a
-// dozen iterations. From the estimate where that start fails.
+// dozen iterations. From the estimate where that start fails. Like the
+// secant's other points, it stops at kFarSearchTolerance where its value
+// lies more than kFarFromTarget margins from X, and goes on to
+// kSearchTolerance otherwise.
 constexpr double kDenseStartAtTc = 0.6;
 
-bool propertyAtCriticalTemperature(IsobarProperty property, double P, LastRoot& last, double& value) {
+bool propertyAtCriticalTemperature(IsobarProperty property, double P, double X, double margin, LastRoot& last,
+                                   double& value) {
     const double Tc = g_fluidData.Tc;
     if (!(std::isfinite(P) && P > 0)) return false;
     const Branch b = branchAt(Tc, P);
     double v;
-    if (!rootOnBranch(b, Tc, P, kDenseStartAtTc * g_fluidData.vc, v, kSearchTolerance) &&
-        !rootOnBranch(b, Tc, P, 0, v, kSearchTolerance))
-        return false;
-    recordRoot(last, Tc, v, b, false);
+    if (!rootFrom(b, Tc, P, kDenseStartAtTc * g_fluidData.vc, v, kFarSearchTolerance)) return false;
     value = isobarPropertyOfTV(property, Tc, v);
+    if (!(std::fabs(X - value) > kFarFromTarget * margin)) {
+        if (!rootFrom(b, Tc, P, v, v, kSearchTolerance)) return false;
+        value = isobarPropertyOfTV(property, Tc, v);
+    }
+    recordRoot(last, Tc, v, b, false);
     return std::isfinite(value);
 }
 
@@ -359,7 +365,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         lo = m.Tmin;
         hi = kHottestDecided;
         T0 = f.Tc;
-        if (!propertyAtCriticalTemperature(property, P, lastV, F0)) return e;
+        if (!propertyAtCriticalTemperature(property, P, X, margin, lastV, F0)) return e;
         atTc = lastV;
     } else if (X < Xf && Ts - kSaturationClearance > m.Tmin) {
         lo = m.Tmin;
