@@ -171,7 +171,7 @@ TEST(TemperatureBisection, TaAndTbCloseAroundTheCrossing) {
         ASSERT_LT(e.crossing, e.Tb);
         EXPECT_GT(e.clearanceA, M);
         EXPECT_GT(e.clearanceB, M);
-        if (e.clearanceA + e.clearanceB < 3 * M) ++narrow;
+        if (e.clearanceA + e.clearanceB < 2.5 * M) ++narrow;
         // The step's value crosses X between Ta and Tb.
         EXPECT_LT(stepProperty(property, e.Ta, P), X) << P << " " << X;
         EXPECT_GT(stepProperty(property, e.Tb, P), X) << P << " " << X;
