@@ -30,7 +30,7 @@ constexpr double kUpperClearance = 0.98;
 // convergence being quadratic there leaves the root within 2.2e-12
 // (relative) of the one at kRootTolerance (200,000 random states of the
 // domain, the largest just above Tc), some 7e-10 Btu/lbm in the cold
-// liquid, below the secant's aim of M/8.
+// liquid, far below the secant's aim (kSecantAim).
 constexpr double kSearchTolerance = 1e-8;
 // A secant step whose last point lies more than kFarFromTarget margins from
 // the target stops Newton at kFarSearchTolerance: its point only aims the
@@ -54,8 +54,11 @@ constexpr double kTryClearance = 0.1;
 // Midpoints stop being tried after this many in a row are not decided.
 constexpr int kRootFailuresBeforeGivingUp = 2;
 // The secant stops where the model property lies within this many margins
-// of the target.
-constexpr double kSecantAim = 0.125;
+// of the target; its last step, (X - F) / slope over a chord a small
+// fraction of a degree long, then puts the crossing within a few hundredths
+// of a margin (of the enclosures of both benchmark sheets, 1% needed Ta or
+// Tb at the second distance; at M/8, one point more per enclosure, none).
+constexpr double kSecantAim = 10;
 // Distance (F) between the secant steps and the saturation temperature.
 constexpr double kSaturationClearance = 0.5;
 // Ta below the stretch where rule 1 decides nothing lies this far (F) below it.
