@@ -387,8 +387,11 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     }
     if (!std::isfinite(F0)) return e;
 
-    // Secant iterations for the temperature where the model property is X.
-    double slope0 = property == IsobarProperty::enthalpy ? 0.25 : 0.25 / (T0 + 459.67);
+    // Secant iterations for the temperature where the model property is X,
+    // the first step with a slope near the isobars' cp (Btu/(lbm F)), or
+    // cp / T for the entropy (0.3 took the benchmark sheets' entropy
+    // searches fewer points than 0.25, 0.2 or 0.35).
+    double slope0 = property == IsobarProperty::enthalpy ? 0.25 : 0.3 / (T0 + 459.67);
     double T1 = T0 + (X - F0) / slope0;
     if (T1 < lo) T1 = lo;
     if (T1 > hi) T1 = hi;
