@@ -249,9 +249,10 @@ bool propertyAtCriticalTemperature(IsobarProperty property, double P, double X, 
 // by rule 2 (some 11,000 instructions each), those outside decided at no
 // cost, so the first distance is the least that clears X with room for
 // the secant slope's error and hN's noise (the secant's last chord spans
-// a small fraction of a degree: over both benchmark sheets not one
-// enclosure needed a second attempt even at 1.02); the next ones are the
-// distances used before it (2, then eight times more each time).
+// a small fraction of a degree: over both benchmark sheets 1% of the
+// enclosures need a second attempt, from the secant's last step of up to
+// kSecantAim margins); the next ones are the distances used before it (2,
+// then eight times more each time).
 constexpr double kFirstDistance = 1.05;
 constexpr int kDistanceAttempts = 6;
 
