@@ -30,8 +30,15 @@ constexpr double kUpperClearance = 0.98;
 // convergence being quadratic there leaves the root within 2.2e-12
 // (relative) of the one at kRootTolerance (200,000 random states of the
 // domain, the largest just above Tc), some 7e-10 Btu/lbm in the cold
-// liquid, below the secant's aim of M/8.
+// liquid, far below the secant's aim (kSecantAim).
 constexpr double kSearchTolerance = 1e-8;
+// A secant step whose last point lies more than kFarFromTarget margins from
+// the target stops Newton at kFarSearchTolerance: its point only aims the
+// next step, and the root's error, some (1e-4)^2 relative where Newton
+// converges quadratically and 1e-4 at worst, moves the property by far
+// less than that distance.
+constexpr double kFarSearchTolerance = 1e-4;
+constexpr double kFarFromTarget = 1e4;
 // Newton's step on the volume is limited to this factor either way.
 constexpr double kSmallestStep = 0.8;
 // Temperature distance (F) within which Newton starts from the last root.
@@ -47,8 +54,11 @@ constexpr double kTryClearance = 0.1;
 // Midpoints stop being tried after this many in a row are not decided.
 constexpr int kRootFailuresBeforeGivingUp = 2;
 // The secant stops where the model property lies within this many margins
-// of the target.
-constexpr double kSecantAim = 0.125;
+// of the target; its last step, (X - F) / slope over a chord a small
+// fraction of a degree long, then puts the crossing within a few hundredths
+// of a margin (of the enclosures of both benchmark sheets, 1% needed Ta or
+// Tb at the second distance; at M/8, one point more per enclosure, none).
+constexpr double kSecantAim = 10;
 // Distance (F) between the secant steps and the saturation temperature.
 constexpr double kSaturationClearance = 0.5;
 // Ta below the stretch where rule 1 decides nothing lies this far (F) below it.
@@ -72,118 +82,32 @@ void pressureAndSlope(const TemperatureTerms& tt, double T, double v, double& p,
     slope = pressureSlopeOfTerms(tt, d, v, t, tD, tDD, Z);
 }
 
-// The last two roots found on one isobar, where Newton starts for a
-// temperature close to them.
-struct LastRoot {
-    double T = 0;
-    double v = 0;
-    double earlierT = 0;
-    double earlierV = 0;
+// The branch of solveV's table at (T, P): its limits and the volume its
+// search starts from (the branch's estimate).
+enum class BranchKind { liquid, vapour, supercritical };
+struct Branch {
+    BranchKind kind;
+    double lower;
+    double upper;
+    double estimate;
 };
 
-// Newton's start at T from the last roots: the line through the last two
-// when both lie within kHintDistance (F) and the line stays within a tenth
-// of the last root, else the last root itself.
-double startFromLastRoots(const LastRoot& last, double T) {
-    const bool line = last.earlierV > 0 && last.T != last.earlierT && std::fabs(last.T - last.earlierT) <= kHintDistance;
-    if (!line) return last.v;
-    const double v = last.v + (last.v - last.earlierV) * ((T - last.T) / (last.T - last.earlierT));
-    return v > 0.9 * last.v && v < 1.1 * last.v ? v : last.v;
-}
-
-// The model property at the branch root of (T, P); false without a root.
-// Newton starts from the last roots when the last lies within
-// kHintDistance (F), and from the branch's estimate otherwise or when that
-// fails.
-bool propertyOnIsobar(IsobarProperty property, double T, double P, LastRoot& last, double& value,
-                      double tolerance = kRootTolerance) {
-    double v;
-    const bool near = last.v > 0 && std::fabs(T - last.T) <= kHintDistance;
-    if (!(near && branchRootVolumeFrom(T, P, startFromLastRoots(last, T), v, tolerance)) &&
-        !branchRootVolumeFrom(T, P, 0, v, tolerance))
-        return false;
-    if (near) {
-        last.earlierT = last.T;
-        last.earlierV = last.v;
-    } else {
-        last.earlierV = 0;
-    }
-    last.T = T;
-    last.v = v;
-    value = isobarPropertyOfTV(property, T, v);
-    return std::isfinite(value);
-}
-
-// The secant's first point above the critical pressure: the model property
-// at the root of Tc. Newton starts at kDenseStartAtTc vc, between the roots
-// of 1.2 Pc (0.65 vc) and of Pmax / 1.1 (0.5 vc); the branch's estimate,
-// nearly the ideal gas, lies some five times too far out there and costs a
-// dozen iterations. From the estimate where that start fails.
-constexpr double kDenseStartAtTc = 0.6;
-
-bool propertyAtCriticalTemperature(IsobarProperty property, double P, LastRoot& last, double& value) {
-    const double Tc = g_fluidData.Tc;
-    double v;
-    if (!branchRootVolumeFrom(Tc, P, kDenseStartAtTc * g_fluidData.vc, v, kSearchTolerance) &&
-        !branchRootVolumeFrom(Tc, P, 0, v, kSearchTolerance))
-        return false;
-    last = {Tc, v, 0, 0};
-    value = isobarPropertyOfTV(property, Tc, v);
-    return std::isfinite(value);
-}
-
-// Ta and Tb are looked for at these distances from the estimated crossing,
-// in units of (needed clearance) / slope, the first attempt that clears X
-// by the needed clearance taken: the midpoints between Ta and Tb are tried
-// by rule 2 (some 11,000 instructions each), those outside decided at no
-// cost, so the first distance is the least that clears X with room for
-// the secant slope's error and hN's noise; the next ones are the distances
-// used before it (2, then eight times more each time).
-constexpr double kFirstDistance = 1.25;
-constexpr int kDistanceAttempts = 6;
-
-double distanceFromCrossing(int attempt, double unit, double guard) {
-    double factor = kFirstDistance;
-    if (attempt > 0) factor = 2 * std::ldexp(1.0, 3 * (attempt - 1));
-    return factor * unit + guard;
-}
-
-// Ta or Tb at T: clear of the switch between the liquid and the vapour row.
-bool clearOfSwitch(double T, double P) {
-    if (!(T < g_fluidData.Tc)) return true;
-    return std::fabs(calcPsat(T) - P) > kSwitchClearance * P;
-}
-
-}  // namespace
-
-double isobarPropertyOfTV(IsobarProperty property, double T, double v) {
-    return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
-}
-
-bool branchRootVolume(double T, double P, double& v) { return branchRootVolumeFrom(T, P, 0, v); }
-
-bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tolerance) {
+Branch branchAt(double T, double P) {
     const FluidData& f = g_fluidData;
     const ModelState& m = g_modelState;
-    if (!(std::isfinite(T) && std::isfinite(P) && P > 0)) return false;
-    // The branch of solveV's table, its limits and a starting volume.
-    double lower, upper, start = 0;
-    bool liquid = false;
-    if (T >= f.Tc) {
-        lower = m.vmin;
-        upper = m.vmax;
-        v = estVofTP(T, P);
-    } else if (P > calcPsat(T)) {
-        lower = m.vmin;
-        upper = f.vc;
-        v = estVf(T);
-        start = v;
-        liquid = true;
-    } else {
-        lower = f.vc;
-        upper = m.vmax;
-        v = m.R * (T + 459.67) / (144 * P);  // the ideal gas lies beyond the vapour root
-    }
+    if (T >= f.Tc) return {BranchKind::supercritical, m.vmin, m.vmax, estVofTP(T, P)};
+    if (P > calcPsat(T)) return {BranchKind::liquid, m.vmin, f.vc, estVf(T)};
+    // The ideal gas lies beyond the vapour root.
+    return {BranchKind::vapour, f.vc, m.vmax, m.R * (T + 459.67) / (144 * P)};
+}
+
+// Newton's root on branch b at (T, P), from hint where it lies within the
+// branch's limits, from the branch's estimate otherwise.
+bool rootOnBranch(const Branch& b, double T, double P, double hint, double& v, double tolerance) {
+    const ModelState& m = g_modelState;
+    const double lower = b.lower, upper = b.upper, start = b.estimate;
+    const bool liquid = b.kind == BranchKind::liquid;
+    v = start;
     if (hint > lower && hint < upper) v = hint;
     if (!(v > lower && v < upper)) v = std::sqrt(lower * upper);
     TemperatureTerms tt;
@@ -221,6 +145,140 @@ bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tol
         }
     }
     return false;
+}
+
+// The last two roots found on one isobar, where Newton starts for a
+// temperature close to them, and the last root's branch and its ratio to
+// that branch's estimate, where Newton starts farther away.
+struct LastRoot {
+    double T = 0;
+    double v = 0;
+    double earlierT = 0;
+    double earlierV = 0;
+    BranchKind kind = BranchKind::liquid;
+    double ratio = 0;  // v / the branch's estimate at T (0: none)
+};
+
+// Newton's start at T from the last roots: the line through the last two
+// when both lie within kHintDistance (F) and the line stays within a tenth
+// of the last root, else the last root itself.
+double startFromLastRoots(const LastRoot& last, double T) {
+    const bool line = last.earlierV > 0 && last.T != last.earlierT && std::fabs(last.T - last.earlierT) <= kHintDistance;
+    if (!line) return last.v;
+    const double v = last.v + (last.v - last.earlierV) * ((T - last.T) / (last.T - last.earlierT));
+    return v > 0.9 * last.v && v < 1.1 * last.v ? v : last.v;
+}
+
+// The root at T on branch b, recorded as the last one.
+void recordRoot(LastRoot& last, double T, double v, const Branch& b, bool near) {
+    if (near) {
+        last.earlierT = last.T;
+        last.earlierV = last.v;
+    } else {
+        last.earlierV = 0;
+    }
+    last.T = T;
+    last.v = v;
+    last.kind = b.kind;
+    last.ratio = v / b.estimate;
+}
+
+// Newton's start at T on branch b from the last roots: from the last two
+// when the last lies within kHintDistance (F) (near); farther away, on the
+// last root's branch, the branch's estimate times the last root's ratio to
+// its own (the ratio, a compressibility for the vapour, changes slowly
+// along the isobar: from the estimate itself the secant's far steps took
+// four iterations more); 0 (the branch's estimate) otherwise. Which start
+// Newton takes does not enter any decision: every root it accepts is
+// bounded alike (docs/certified_decisions.md, "Domain").
+double startOnIsobar(const LastRoot& last, double T, const Branch& b, bool& near) {
+    near = last.v > 0 && std::fabs(T - last.T) <= kHintDistance;
+    if (near) return startFromLastRoots(last, T);
+    return last.ratio > 0 && last.kind == b.kind ? b.estimate * last.ratio : 0;
+}
+
+// The root on branch b from start, or from the branch's estimate where
+// that fails.
+bool rootFrom(const Branch& b, double T, double P, double start, double& v, double tolerance) {
+    return (start > 0 && rootOnBranch(b, T, P, start, v, tolerance)) || rootOnBranch(b, T, P, 0, v, tolerance);
+}
+
+// The model property at the branch root of (T, P), Newton starting as
+// startOnIsobar says; false without a root.
+bool propertyOnIsobar(IsobarProperty property, double T, double P, LastRoot& last, double& value,
+                      double tolerance = kRootTolerance) {
+    if (!(std::isfinite(T) && std::isfinite(P) && P > 0)) return false;
+    const Branch b = branchAt(T, P);
+    bool near;
+    double v;
+    if (!rootFrom(b, T, P, startOnIsobar(last, T, b, near), v, tolerance)) return false;
+    recordRoot(last, T, v, b, near);
+    value = isobarPropertyOfTV(property, T, v);
+    return std::isfinite(value);
+}
+
+// The secant's first point above the critical pressure: the model property
+// at the root of Tc. Newton starts at kDenseStartAtTc vc, between the roots
+// of 1.2 Pc (0.65 vc) and of Pmax / 1.1 (0.5 vc); the branch's estimate,
+// nearly the ideal gas, lies some five times too far out there and costs a
+// dozen iterations. From the estimate where that start fails. Like the
+// secant's other points, it stops at kFarSearchTolerance where its value
+// lies more than kFarFromTarget margins from X, and goes on to
+// kSearchTolerance otherwise.
+constexpr double kDenseStartAtTc = 0.6;
+
+bool propertyAtCriticalTemperature(IsobarProperty property, double P, double X, double margin, LastRoot& last,
+                                   double& value) {
+    const double Tc = g_fluidData.Tc;
+    if (!(std::isfinite(P) && P > 0)) return false;
+    const Branch b = branchAt(Tc, P);
+    double v;
+    if (!rootFrom(b, Tc, P, kDenseStartAtTc * g_fluidData.vc, v, kFarSearchTolerance)) return false;
+    value = isobarPropertyOfTV(property, Tc, v);
+    if (!(std::fabs(X - value) > kFarFromTarget * margin)) {
+        if (!rootFrom(b, Tc, P, v, v, kSearchTolerance)) return false;
+        value = isobarPropertyOfTV(property, Tc, v);
+    }
+    recordRoot(last, Tc, v, b, false);
+    return std::isfinite(value);
+}
+
+// Ta and Tb are looked for at these distances from the estimated crossing,
+// in units of (needed clearance) / slope, the first attempt that clears X
+// by the needed clearance taken: the midpoints between Ta and Tb are tried
+// by rule 2 (some 11,000 instructions each), those outside decided at no
+// cost, so the first distance is the least that clears X with room for
+// the secant slope's error and hN's noise (the secant's last chord spans
+// a small fraction of a degree: over both benchmark sheets 1% of the
+// enclosures need a second attempt, from the secant's last step of up to
+// kSecantAim margins); the next ones are the distances used before it (2,
+// then eight times more each time).
+constexpr double kFirstDistance = 1.05;
+constexpr int kDistanceAttempts = 6;
+
+double distanceFromCrossing(int attempt, double unit, double guard) {
+    double factor = kFirstDistance;
+    if (attempt > 0) factor = 2 * std::ldexp(1.0, 3 * (attempt - 1));
+    return factor * unit + guard;
+}
+
+// Ta or Tb at T: clear of the switch between the liquid and the vapour row.
+bool clearOfSwitch(double T, double P) {
+    if (!(T < g_fluidData.Tc)) return true;
+    return std::fabs(calcPsat(T) - P) > kSwitchClearance * P;
+}
+
+}  // namespace
+
+double isobarPropertyOfTV(IsobarProperty property, double T, double v) {
+    return property == IsobarProperty::enthalpy ? calcHofTV(T, v) : calcSofTV(T, v);
+}
+
+bool branchRootVolume(double T, double P, double& v) { return branchRootVolumeFrom(T, P, 0, v); }
+
+bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tolerance) {
+    if (!(std::isfinite(T) && std::isfinite(P) && P > 0)) return false;
+    return rootOnBranch(branchAt(T, P), T, P, hint, v, tolerance);
 }
 
 namespace {
@@ -273,7 +331,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
                                                     double Xg) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     TargetTemperatureEnclosure e = {false, 0, 0, P, X, property, 0, 0, false, 0, false, nan, nan, 0, 0, 0, 0, 0, 0, 0,
-                                    Decided::unknown};
+                                    Decided::unknown, false, 0, 0};
     if constexpr (kExactSteps) return e;
     QV_COUNT_TBISECT(enclosures, 1);
     const FluidData& f = g_fluidData;
@@ -308,12 +366,13 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     // below Ts or the vapour (and the supercritical states) above it,
     // starting from the saturated state the band test formed.
     double lo, hi, T0, F0;
-    LastRoot lastV;
+    LastRoot lastV, atTc;
     if (supercritical) {
         lo = m.Tmin;
         hi = kHottestDecided;
         T0 = f.Tc;
-        if (!propertyAtCriticalTemperature(property, P, lastV, F0)) return e;
+        if (!propertyAtCriticalTemperature(property, P, X, margin, lastV, F0)) return e;
+        atTc = lastV;
     } else if (X < Xf && Ts - kSaturationClearance > m.Tmin) {
         lo = m.Tmin;
         hi = Ts - kSaturationClearance;
@@ -329,13 +388,19 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     }
     if (!std::isfinite(F0)) return e;
 
-    // Secant iterations for the temperature where the model property is X.
-    double slope0 = property == IsobarProperty::enthalpy ? 0.25 : 0.25 / (T0 + 459.67);
+    // Secant iterations for the temperature where the model property is X,
+    // the first step with a slope near the isobars' cp (Btu/(lbm F)), or
+    // cp / T for the entropy (0.3 took the benchmark sheets' entropy
+    // searches fewer points than 0.25, 0.2 or 0.35).
+    double slope0 = property == IsobarProperty::enthalpy ? 0.25 : 0.3 / (T0 + 459.67);
     double T1 = T0 + (X - F0) / slope0;
     if (T1 < lo) T1 = lo;
     if (T1 > hi) T1 = hi;
     double F1;
-    if (!propertyOnIsobar(property, T1, P, lastV, F1, kSearchTolerance)) return e;
+    const auto searchTolerance = [&](double F) {
+        return std::fabs(X - F) > kFarFromTarget * margin ? kFarSearchTolerance : kSearchTolerance;
+    };
+    if (!propertyOnIsobar(property, T1, P, lastV, F1, searchTolerance(F0))) return e;
     double slope = 0;
     for (int iteration = 0; iteration < 16; ++iteration) {
         if (T1 == T0) break;
@@ -348,7 +413,7 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
         T0 = T1;
         F0 = F1;
         T1 = T2;
-        if (!propertyOnIsobar(property, T1, P, lastV, F1, kSearchTolerance)) return e;
+        if (!propertyOnIsobar(property, T1, P, lastV, F1, searchTolerance(F0))) return e;
     }
     if (!(slope > 0)) return e;
 
@@ -410,15 +475,31 @@ TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarPr
     if (e.wideTo > e.wideFrom && !crossingWide) {
         const bool above = T1 >= e.wideTo;
         if (!((above ? clearanceA : clearanceB) > e.wideClearance)) {
-            double F;
-            if (propertyOnIsobar(property, above ? e.wideTo : e.wideFrom, P, lastV, F)) {
-                if (above && X - F > e.wideClearance) e.wideStretch = Decided::yes;
-                if (!above && F - X > e.wideClearance) e.wideStretch = Decided::no;
-            }
+            // Formed when a midpoint first falls in the stretch (most
+            // bisections never reach it); Newton will start from the root
+            // nearer the stretch's end, the crossing's or Tc's.
+            const double T = above ? e.wideTo : e.wideFrom;
+            const LastRoot& from = std::fabs(T - atTc.T) < std::fabs(T - lastV.T) ? atTc : lastV;
+            bool near;
+            e.wideStretchPending = true;
+            e.wideEnd = T;
+            e.wideStart = startOnIsobar(from, T, branchAt(T, P), near);
         }
     }
     e.crossing = crossing;
     e.slope = slope;
     QV_COUNT_TBISECT(enclosuresUsable, 1);
     return e;
+}
+
+void formWideStretch(TargetTemperatureEnclosure& e) {
+    if (!e.wideStretchPending) return;
+    e.wideStretchPending = false;
+    const double T = e.wideEnd;
+    const bool above = T == e.wideTo;
+    double v;
+    if (!rootFrom(branchAt(T, e.P), T, e.P, e.wideStart, v, kRootTolerance)) return;
+    const double F = isobarPropertyOfTV(e.property, T, v);
+    if (above && e.X - F > e.wideClearance) e.wideStretch = Decided::yes;
+    if (!above && F - e.X > e.wideClearance) e.wideStretch = Decided::no;
 }

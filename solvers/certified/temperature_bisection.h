@@ -61,6 +61,12 @@ struct TargetTemperatureEnclosure {
     double clearanceA;     // X - hN(Ta) (0 where Ta is -inf)
     double clearanceB;     // hN(Tb) - X
     Decided wideStretch;
+    // wideStretch is formed when a midpoint first falls in the stretch
+    // (formWideStretch): from the model value at wideEnd, Newton starting
+    // at wideStart (0: the branch's estimate).
+    bool wideStretchPending;
+    double wideEnd;
+    double wideStart;
 };
 
 // Above this temperature (F) the model's isotherms have loops at pressures of
@@ -100,6 +106,9 @@ constexpr double kHighestPressureOverPmax = 1 / 1.1;
 // Pc they are not read. Not usable outside the domain of the derivation.
 TargetTemperatureEnclosure encloseTargetTemperature(double P, double X, IsobarProperty property, double Ts, double Xf,
                                                     double Xg);
+
+// Forms wideStretch where it is pending (no effect otherwise).
+void formWideStretch(TargetTemperatureEnclosure& e);
 
 // T in the stretch where rule 1 decides nothing, and in the wide stretch.
 inline bool inUndecidedStretch(const TargetTemperatureEnclosure& e, double T) {
@@ -170,6 +179,7 @@ extern TemperatureBisectionCounts g_temperatureBisectionCounts;
 template <class ExactStep>
 bool targetAboveProperty(TargetTemperatureEnclosure& e, double mid, ExactStep exact) {
     QV_COUNT_TBISECT(midpoints, 1);
+    if (e.wideStretchPending && inWideStretch(e, mid)) formWideStretch(e);
     Decided d = targetAbovePropertyAt(e, mid);
     if (d == Decided::unknown) {
         d = targetAbovePropertyByRoot(e, mid);

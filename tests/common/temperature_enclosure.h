@@ -11,11 +11,19 @@
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 
+// Its every part formed, the wide stretch's outcome included, which the
+// solver forms only when a midpoint falls there.
 inline TargetTemperatureEnclosure enclosureFor(double P, double X, IsobarProperty property) {
-    if (!(P < g_fluidData.Pc)) return encloseTargetTemperature(P, X, property, std::nan(""), std::nan(""), std::nan(""));
-    const double Ts = calcTsat(P);
-    const double vf = solveV(Ts, 0, kSaturatedLiquid);
-    const double vg = solveV(Ts, 0, kSaturatedVapour);
-    return encloseTargetTemperature(P, X, property, Ts, isobarPropertyOfTV(property, Ts, vf),
-                                    isobarPropertyOfTV(property, Ts, vg));
+    TargetTemperatureEnclosure e;
+    if (!(P < g_fluidData.Pc)) {
+        e = encloseTargetTemperature(P, X, property, std::nan(""), std::nan(""), std::nan(""));
+    } else {
+        const double Ts = calcTsat(P);
+        const double vf = solveV(Ts, 0, kSaturatedLiquid);
+        const double vg = solveV(Ts, 0, kSaturatedVapour);
+        e = encloseTargetTemperature(P, X, property, Ts, isobarPropertyOfTV(property, Ts, vf),
+                                     isobarPropertyOfTV(property, Ts, vg));
+    }
+    formWideStretch(e);
+    return e;
 }

@@ -171,7 +171,7 @@ TEST(TemperatureBisection, TaAndTbCloseAroundTheCrossing) {
         ASSERT_LT(e.crossing, e.Tb);
         EXPECT_GT(e.clearanceA, M);
         EXPECT_GT(e.clearanceB, M);
-        if (e.clearanceA + e.clearanceB < 3 * M) ++narrow;
+        if (e.clearanceA + e.clearanceB < 2.5 * M) ++narrow;
         // The step's value crosses X between Ta and Tb.
         EXPECT_LT(stepProperty(property, e.Ta, P), X) << P << " " << X;
         EXPECT_GT(stepProperty(property, e.Tb, P), X) << P << " " << X;
@@ -444,6 +444,43 @@ TEST(TemperatureBisection, WideStretchNeedsMoreThanTheWideClearance) {
             EXPECT_EQ(targetAbovePropertyAt(o, mid), c.stretch) << mid;
             EXPECT_EQ(c.stretch == Decided::yes, X > stepProperty(h, mid, P)) << mid;
         }
+    }
+}
+
+// The wide stretch's outcome is formed only when a bisection's midpoint
+// first falls in the stretch, and then decides that midpoint as the outcome
+// formed at once does, without executing its step; a midpoint elsewhere
+// leaves it unformed.
+TEST(TemperatureBisection, WideStretchFormedAtItsFirstMidpoint) {
+    ensureModel();
+    const FluidData& f = g_fluidData;
+    const double P = 1.5 * f.Pc;
+    const IsobarProperty h = IsobarProperty::enthalpy;
+    const double nan = std::nan("");
+    const double inside = 0.5 * (kNearCriticalWideFrom + kNearCriticalDecidedFrom);
+    for (double crossing : {kNearCriticalDecidedFrom + 20, f.Tc - 10}) {
+        const double X = stepProperty(h, crossing, P);
+        const Decided formed = enclosureFor(P, X, h).wideStretch;
+        ASSERT_NE(formed, Decided::unknown) << crossing;
+
+        TargetTemperatureEnclosure e = encloseTargetTemperature(P, X, h, nan, nan, nan);
+        ASSERT_TRUE(e.usable);
+        ASSERT_TRUE(e.wideStretchPending) << crossing;
+        EXPECT_EQ(e.wideStretch, Decided::unknown);
+        int executed = 0;
+        const auto exact = [&](double mid) {
+            return [&, mid] {
+                ++executed;
+                return X > stepProperty(h, mid, P);
+            };
+        };
+        const double outside = crossing < f.Tc ? crossing - 30 : crossing + 30;
+        EXPECT_EQ(targetAboveProperty(e, outside, exact(outside)), X > stepProperty(h, outside, P));
+        EXPECT_TRUE(e.wideStretchPending) << crossing;
+        EXPECT_EQ(targetAboveProperty(e, inside, exact(inside)), formed == Decided::yes) << crossing;
+        EXPECT_FALSE(e.wideStretchPending);
+        EXPECT_EQ(e.wideStretch, formed);
+        EXPECT_EQ(executed, 0) << crossing;
     }
 }
 
