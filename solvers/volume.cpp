@@ -1,5 +1,7 @@
 #include "solvers/volume.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <limits>
 
@@ -46,11 +48,8 @@ Isotherm isothermOfSolve(SolveIsotherm& of) {
 struct Trial {
     const Isotherm* iso;
     double v;
-    bool exact;  // t, t' and Z formed
-    DensityTerms d;
-    double t[kResidualTerms];
-    double tD[kResidualTerms];
-    double Z;
+    bool exact;  // t, t' and Z formed, in x
+    SolvedTerms* x;
     VolumeBounds bounds;
 };
 
@@ -88,20 +87,24 @@ void formExactly(Trial& tr) {
     // (fullFormAt, expError 0), the same delta (volumeBoundsAt).
     bool haveE = false;
     if constexpr (!kExactSteps) haveE = tr.bounds.formed && tr.bounds.expError == 0;
-    if (haveE)
-        densityTermsWithFactorOf(iso.tt, delta, tr.bounds.E, tr.d);
-    else
-        densityTermsOf(iso.tt, delta, tr.d);
-    residualTermsOf(iso.tt, tr.d, tr.t);
-    residualTermsDDeltaOf(iso.tt, tr.d, tr.tD);
-    tr.Z = compressibilityOfTerms(tr.d.delta, tr.t, tr.tD);
+    SolvedTerms& x = *tr.x;
+    if (haveE) {
+        densityTermsWithFactorOf(iso.tt, delta, tr.bounds.E, x.d);
+        residualTermsOf(iso.tt, x.d, x.t);
+        residualTermsDDeltaOf(iso.tt, x.d, x.tD);
+        x.Z = compressibilityOfTerms(x.d.delta, x.t, x.tD);
+    } else {
+        // The same d, t, t' and Z as formed one after the other above, the
+        // work ordered so that what does not wait for exp runs beside it.
+        x.Z = compressibilityWithTermsOf(iso.tt, delta, x.d, x.t, x.tD);
+    }
     tr.exact = true;
 }
 
 // Model pressure, psia.
 double exactPressure(Trial& tr) {
     formExactly(tr);
-    return pressureFromZ(tr.iso->of->T, tr.v, tr.Z);
+    return pressureFromZ(tr.iso->of->T, tr.v, tr.x->Z);
 }
 
 // Pressure slope (dP/dv), the value of calcDPDVofTV(T, v), from t, t', Z
@@ -110,8 +113,9 @@ double exactSlope(Trial& tr) {
     formExactly(tr);
     double tDD[kResidualTerms];
     const TemperatureTerms& tt = tr.iso->of->tt;
-    residualTermsDDelta2Of(tt, tr.d, tDD);
-    return pressureSlopeOfTerms(tt, tr.d, tr.v, tr.t, tr.tD, tDD, tr.Z);
+    const SolvedTerms& x = *tr.x;
+    residualTermsDDelta2Of(tt, x.d, tDD);
+    return pressureSlopeOfTerms(tt, x.d, tr.v, x.t, x.tD, tDD, x.Z);
 }
 
 // The outcome of one comparison: from the certified bound where it settles
@@ -214,7 +218,51 @@ bool slopeNegativeAt(Trial& tr, const VolumeRun& negative) {
     return v;
 }
 
-double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated);
+// The bisection's steps from `step` on whose midpoints the flip enclosure
+// decides, made as volumeOnRow makes them (the midpoint v = sqrt(vHi * vLo);
+// vLo = v where it lies in f.toLower, vHi = v where in f.toUpper), with no
+// branch on their outcomes: the two midpoints that can come next,
+// sqrt(vHi * v) and sqrt(v * vLo), are formed side by side while the outcome
+// at v is found (one packed product and square root, each lane rounded as
+// the scalar operation; a product of two doubles is the same whichever
+// operand comes first), and the outcome selects the bracket's new end and
+// the next midpoint by a mask. On entry v is the midpoint of step; on
+// return, that of the first step the enclosure leaves open (the returned
+// step), or of the last step (32 returned).
+int decidedStepsOf(const FlipEnclosure& f, int step, double& vLo, double& vHi, double& v) {
+    // Lane 0 the run toward the lower end, lane 1 toward the upper.
+    const __m128d runMin = _mm_set_pd(f.toUpper.vMin, f.toLower.vMin);
+    const __m128d runMax = _mm_set_pd(f.toUpper.vMax, f.toLower.vMax);
+    const __m128d upperLane = _mm_castsi128_pd(_mm_set_epi64x(-1, 0));
+    __m128d bracket = _mm_set_pd(vHi, vLo);
+    __m128d mid = _mm_set1_pd(v);
+    for (; step < 32; ++step) {
+        // runContains for both runs (NaN in neither).
+        const __m128d in = _mm_and_pd(_mm_cmpge_pd(mid, runMin), _mm_cmple_pd(mid, runMax));
+        if (_mm_movemask_pd(in) == 0) break;
+        QV_COUNT(slopes, 1);
+        QV_COUNT(pressures, 1);
+        QV_COUNT(plainVectors, 5);
+        QV_COUNT(slopesByEnclosures, 1);
+        QV_COUNT(pressuresByEnclosures, 1);
+        const __m128d lower = _mm_unpacklo_pd(in, in);
+        const __m128d next = _mm_sqrt_pd(_mm_mul_pd(_mm_shuffle_pd(bracket, mid, 1), _mm_shuffle_pd(mid, bracket, 0)));
+        // lower: vLo = v (lane 0), else vHi = v (lane 1).
+        const __m128d toMid = _mm_xor_pd(lower, upperLane);
+        bracket = _mm_or_pd(_mm_and_pd(toMid, mid), _mm_andnot_pd(toMid, bracket));
+        if (step == 31) {
+            ++step;
+            break;
+        }
+        mid = _mm_or_pd(_mm_and_pd(lower, _mm_unpacklo_pd(next, next)), _mm_andnot_pd(lower, _mm_unpackhi_pd(next, next)));
+    }
+    vLo = _mm_cvtsd_f64(bracket);
+    vHi = _mm_cvtsd_f64(_mm_unpackhi_pd(bracket, bracket));
+    v = _mm_cvtsd_f64(mid);
+    return step;
+}
+
+double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, SolvedTerms& last);
 
 }  // namespace
 
@@ -262,7 +310,8 @@ double solveV(double T, double P, int mode) {
     const SearchRow b = searchRowOf(T, P, mode);
     SolveIsotherm of;
     solveIsothermAt(T, of);
-    return volumeOnRow(of, b, mode == kSaturatedLiquid || mode == kSaturatedVapour);
+    SolvedTerms last;
+    return volumeOnRow(of, b, mode == kSaturatedLiquid || mode == kSaturatedVapour, last);
 }
 
 void solveIsothermAt(double T, SolveIsotherm& iso) {
@@ -284,18 +333,30 @@ void saturationIsothermAt(double T, SaturationIsotherm& s) {
 // The values solveV(T, 0, mode) forms before its searches are those of s
 // (calcPsat(T), the row from it, the isotherm at T): the same operations on
 // the same T, so the same bits.
+double saturatedVolumeOn(SaturationIsotherm& s, bool liquid, SolvedTerms& last) {
+    if (!s.onLine) {
+        last.formed = false;
+        return solveV(s.iso.T, 0, liquid ? kSaturatedLiquid : kSaturatedVapour);
+    }
+    return volumeOnRow(s.iso, saturatedRowOf(s.iso.T, s.psat, liquid), true, last);
+}
+
 double saturatedVolumeOn(SaturationIsotherm& s, bool liquid) {
-    if (!s.onLine) return solveV(s.iso.T, 0, liquid ? kSaturatedLiquid : kSaturatedVapour);
-    return volumeOnRow(s.iso, saturatedRowOf(s.iso.T, s.psat, liquid), true);
+    SolvedTerms last;
+    return saturatedVolumeOn(s, liquid, last);
 }
 
 namespace {
 
 // The searches and the bisection of solveV on its row b at the isotherm of;
-// saturated: a saturated mode.
-double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated) {
+// saturated: a saturated mode. Every exact evaluation is formed in last,
+// which keeps the one made at the volume returned (last.formed).
+double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, SolvedTerms& last) {
     Isotherm iso = isothermOfSolve(of);
     Trial tr;
+    tr.x = &last;
+    tr.v = std::numeric_limits<double>::quiet_NaN();
+    tr.exact = false;
 
     // Runs of steps whose outcomes a certified statement about the isotherm
     // settles (solvers/certified/volume_runs.h); none in the exact-step build.
@@ -376,17 +437,11 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated) {
     if constexpr (!kExactSteps) {
         if (!flipKnown) flip = flipEnclosureOf(pe, vLo, vHi);
     }
-    double v = vLo;
+    double v = std::sqrt(vHi * vLo);
     for (int step = 0; step < 32; ++step) {
-        v = std::sqrt(vHi * vLo);
-        const Decided d = bisectionStepOf(flip, v);
-        if (d != Decided::unknown) {
-            if (d == Decided::yes)
-                vLo = v;
-            else
-                vHi = v;
-            continue;
-        }
+        if (step > 0) v = std::sqrt(vHi * vLo);
+        step = decidedStepsOf(flip, step, vLo, vHi, v);
+        if (step == 32) break;
         if (runContains(roundingOfRoot, v))
             exactTrialAt(iso, v, tr);
         else
@@ -398,6 +453,9 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated) {
         else
             vHi = v;
     }
+    // The last trial is the last step's where that step was not decided
+    // without one; its values are those of (T, v) where it was made exactly.
+    last.formed = tr.exact && tr.v == v;
     return v;
 }
 
