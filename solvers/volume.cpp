@@ -1,7 +1,5 @@
 #include "solvers/volume.h"
 
-#include <emmintrin.h>
-
 #include <cmath>
 #include <limits>
 
@@ -15,6 +13,7 @@
 #include "solvers/certified/pressure_bounds.h"
 #include "solvers/certified/solve_enclosure.h"
 #include "solvers/certified/volume_runs.h"
+#include "solvers/decided_steps.h"
 #include "solvers/saturation.h"
 
 namespace {
@@ -219,46 +218,26 @@ bool slopeNegativeAt(Trial& tr, const VolumeRun& negative) {
 }
 
 // The bisection's steps from `step` on whose midpoints the flip enclosure
-// decides, made as volumeOnRow makes them (the midpoint v = sqrt(vHi * vLo);
-// vLo = v where it lies in f.toLower, vHi = v where in f.toUpper), with no
-// branch on their outcomes: the two midpoints that can come next,
-// sqrt(vHi * v) and sqrt(v * vLo), are formed side by side while the outcome
-// at v is found (one packed product and square root, each lane rounded as
-// the scalar operation; a product of two doubles is the same whichever
-// operand comes first), and the outcome selects the bracket's new end and
-// the next midpoint by a mask. On entry v is the midpoint of step; on
-// return, that of the first step the enclosure leaves open (the returned
-// step), or of the last step (32 returned).
-int decidedStepsOf(const FlipEnclosure& f, int step, double& vLo, double& vHi, double& v) {
-    // Lane 0 the run toward the lower end, lane 1 toward the upper.
+// decides (bisectionStepOf): vLo = v in f.toLower, vHi = v in f.toUpper, the
+// midpoint sqrt(vHi * vLo) (a product of two doubles is the same whichever
+// comes first; each lane of the packed product and square root is rounded
+// as the scalar operation). Returns the first step left open, or 32.
+int flipDecidedStepsOf(const FlipEnclosure& f, int step, double& vLo, double& vHi, double& v) {
+    // Lane 0 the run toward the lower end (yes: vLo = v), lane 1 toward the upper.
     const __m128d runMin = _mm_set_pd(f.toUpper.vMin, f.toLower.vMin);
     const __m128d runMax = _mm_set_pd(f.toUpper.vMax, f.toLower.vMax);
-    const __m128d upperLane = _mm_castsi128_pd(_mm_set_epi64x(-1, 0));
-    __m128d bracket = _mm_set_pd(vHi, vLo);
-    __m128d mid = _mm_set1_pd(v);
-    for (; step < 32; ++step) {
-        // runContains for both runs (NaN in neither).
-        const __m128d in = _mm_and_pd(_mm_cmpge_pd(mid, runMin), _mm_cmple_pd(mid, runMax));
-        if (_mm_movemask_pd(in) == 0) break;
-        QV_COUNT(slopes, 1);
-        QV_COUNT(pressures, 1);
-        QV_COUNT(plainVectors, 5);
-        QV_COUNT(slopesByEnclosures, 1);
-        QV_COUNT(pressuresByEnclosures, 1);
-        const __m128d lower = _mm_unpacklo_pd(in, in);
-        const __m128d next = _mm_sqrt_pd(_mm_mul_pd(_mm_shuffle_pd(bracket, mid, 1), _mm_shuffle_pd(mid, bracket, 0)));
-        // lower: vLo = v (lane 0), else vHi = v (lane 1).
-        const __m128d toMid = _mm_xor_pd(lower, upperLane);
-        bracket = _mm_or_pd(_mm_and_pd(toMid, mid), _mm_andnot_pd(toMid, bracket));
-        if (step == 31) {
-            ++step;
-            break;
-        }
-        mid = _mm_or_pd(_mm_and_pd(lower, _mm_unpacklo_pd(next, next)), _mm_andnot_pd(lower, _mm_unpackhi_pd(next, next)));
-    }
-    vLo = _mm_cvtsd_f64(bracket);
-    vHi = _mm_cvtsd_f64(_mm_unpackhi_pd(bracket, bracket));
-    v = _mm_cvtsd_f64(mid);
+    [[maybe_unused]] const int first = step;
+    step = decidedBisectionSteps(
+        step, 32, vLo, vHi, v,
+        [&](__m128d m) { return _mm_and_pd(_mm_cmpge_pd(m, runMin), _mm_cmple_pd(m, runMax)); },
+        [](__m128d bracket, __m128d m) {
+            return _mm_sqrt_pd(_mm_mul_pd(keptEndsOf(bracket, m), movedEndsOf(bracket, m)));
+        });
+    QV_COUNT(slopes, step - first);
+    QV_COUNT(pressures, step - first);
+    QV_COUNT(plainVectors, 5 * (step - first));
+    QV_COUNT(slopesByEnclosures, step - first);
+    QV_COUNT(pressuresByEnclosures, step - first);
     return step;
 }
 
@@ -440,7 +419,7 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, Solved
     double v = std::sqrt(vHi * vLo);
     for (int step = 0; step < 32; ++step) {
         if (step > 0) v = std::sqrt(vHi * vLo);
-        step = decidedStepsOf(flip, step, vLo, vHi, v);
+        step = flipDecidedStepsOf(flip, step, vLo, vHi, v);
         if (step == 32) break;
         if (runContains(roundingOfRoot, v))
             exactTrialAt(iso, v, tr);
