@@ -20,18 +20,30 @@ double enthalpyOfSolvedWithEntropy(double T, double v, const TemperatureTerms& t
                        : enthalpyOfTVWithEntropy(T, v, S);
 }
 
-double saturatedEntropyOf(double T, bool liquid) {
+namespace {
+
+// The saturated volume at T, with its isotherm and what its solve left.
+struct SaturatedSolve {
     SaturationIsotherm sat;
-    saturationIsothermAt(T, sat);
     SolvedTerms last;
-    const double v = saturatedVolumeOn(sat, liquid, last);
-    return entropyOfSolved(T, v, sat.iso.tt, last);
+    double v;
+};
+
+void solveSaturatedAt(double T, bool liquid, SaturatedSolve& s) {
+    saturationIsothermAt(T, s.sat);
+    s.v = saturatedVolumeOn(s.sat, liquid, s.last);
+}
+
+}  // namespace
+
+double saturatedEntropyOf(double T, bool liquid) {
+    SaturatedSolve s;
+    solveSaturatedAt(T, liquid, s);
+    return entropyOfSolved(T, s.v, s.sat.iso.tt, s.last);
 }
 
 double saturatedEnthalpyOf(double T, bool liquid) {
-    SaturationIsotherm sat;
-    saturationIsothermAt(T, sat);
-    SolvedTerms last;
-    const double v = saturatedVolumeOn(sat, liquid, last);
-    return enthalpyOfSolved(T, v, sat.iso.tt, last);
+    SaturatedSolve s;
+    solveSaturatedAt(T, liquid, s);
+    return enthalpyOfSolved(T, s.v, s.sat.iso.tt, s.last);
 }
