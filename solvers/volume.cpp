@@ -87,16 +87,13 @@ void formExactly(Trial& tr) {
     bool haveE = false;
     if constexpr (!kExactSteps) haveE = tr.bounds.formed && tr.bounds.expError == 0;
     SolvedTerms& x = *tr.x;
-    if (haveE) {
+    if (haveE)
         densityTermsWithFactorOf(iso.tt, delta, tr.bounds.E, x.d);
-        residualTermsOf(iso.tt, x.d, x.t);
-        residualTermsDDeltaOf(iso.tt, x.d, x.tD);
-        x.Z = compressibilityOfTerms(x.d.delta, x.t, x.tD);
-    } else {
-        // The same d, t, t' and Z as formed one after the other above, the
-        // work ordered so that what does not wait for exp runs beside it.
-        x.Z = compressibilityWithTermsOf(iso.tt, delta, x.d, x.t, x.tD);
-    }
+    else
+        densityTermsOf(iso.tt, delta, x.d);
+    residualTermsOf(iso.tt, x.d, x.t);
+    residualTermsDDeltaOf(iso.tt, x.d, x.tD);
+    x.Z = compressibilityOfTerms(x.d.delta, x.t, x.tD);
     tr.exact = true;
 }
 

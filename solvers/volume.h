@@ -66,7 +66,9 @@ double saturatedVolumeOn(SaturationIsotherm& s, bool liquid);
 // What a solve's exact evaluation formed at the volume v it returned, where
 // its last step was made exactly (formed; nothing else is meant otherwise):
 // the density's values d, t, t' and Z at (T, v), each the bits
-// compressibilityWithTermsOf forms there from the isotherm's terms tt.
+// compressibilityWithTermsOf forms there from the isotherm's terms tt
+// (densityTermsOf, residualTermsOf, residualTermsDDeltaOf and
+// compressibilityOfTerms, one after the other, form the same).
 struct SolvedTerms {
     bool formed;
     DensityTerms d;
