@@ -74,7 +74,8 @@ void registerFunctionBenchmarks() {
     // state called three times in a row, are not.
     const std::pair<const char*, Fn1> saturated[] = {{"Vf", Vf}, {"Vg", Vg}, {"Hf", Hf},
                                                      {"Hg", Hg}, {"Sf", Sf}, {"Sg", Sg}};
-    for (const auto& [name, fn] : saturated) add1((std::string(name) + "/distinct").c_str(), fn, distinctSaturationTemperatures);
+    for (const auto& [name, fn] : saturated)
+        add1((std::string(name) + "/distinct").c_str(), fn, distinctSaturationTemperatures);
     add1("Tsat/distinct", Tsat, distinctSaturationPressures);
     add2("HofPS/two_phase_distinct", HofPS, distinctTwoPhasePressureEntropy);
 }

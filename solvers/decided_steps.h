@@ -18,8 +18,8 @@
 // returns the first step left open, mid then its midpoint, or `steps` after
 // the last step, mid then the last step's midpoint.
 template <class Decide, class Next>
-[[gnu::always_inline]] inline int decidedBisectionSteps(int step, int steps, double& lo, double& hi, double& mid,
-                                                 Decide decide, Next next) {
+[[gnu::always_inline]] inline int decidedBisectionSteps(int step, int steps, double& lo, double& hi,
+                                                       double& mid, Decide decide, Next next) {
     const __m128d hiLane = _mm_castsi128_pd(_mm_set_epi64x(-1, 0));
     __m128d bracket = _mm_set_pd(hi, lo);
     __m128d m = _mm_set1_pd(mid);
