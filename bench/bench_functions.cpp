@@ -68,4 +68,14 @@ void registerFunctionBenchmarks() {
     add2("TofPH/two_phase", TofPH, twoPhasePressureEnthalpy);
     add2("TofPS/two_phase", TofPS, twoPhasePressureEntropy);
     add2("HofPS/two_phase", HofPS, twoPhasePressureEntropy);
+    // Sets of distinct states, whose branches the processor cannot learn
+    // from one pass to the next (bench_states.h): the mean is what a sheet
+    // of so many different cells costs; the median and slowest state, each
+    // state called three times in a row, are not.
+    const std::pair<const char*, Fn1> saturated[] = {{"Vf", Vf}, {"Vg", Vg}, {"Hf", Hf},
+                                                     {"Hg", Hg}, {"Sf", Sf}, {"Sg", Sg}};
+    for (const auto& [name, fn] : saturated)
+        add1((std::string(name) + "/distinct").c_str(), fn, distinctSaturationTemperatures);
+    add1("Tsat/distinct", Tsat, distinctSaturationPressures);
+    add2("HofPS/two_phase_distinct", HofPS, distinctTwoPhasePressureEntropy);
 }

@@ -26,31 +26,45 @@ const ModelState& model() {
 }
 
 template <typename Make>
-std::vector<BenchState> makeSet(unsigned long long seed, Make make) {
+std::vector<BenchState> makeSet(unsigned long long seed, Make make, int count = kStatesPerSet) {
     Sequence s{seed};
     std::vector<BenchState> states;
-    while (static_cast<int>(states.size()) < kStatesPerSet) {
+    while (static_cast<int>(states.size()) < count) {
         BenchState st;
         if (make(s, st)) states.push_back(st);
     }
     return states;
 }
 
+bool saturationTemperature(Sequence& s, BenchState& st) {
+    st = {s.uniform(g_fluidData.Tt, g_fluidData.Tc), 0};
+    return st.a > g_fluidData.Tt && st.a < g_fluidData.Tc;
+}
+
+bool saturationPressure(Sequence& s, BenchState& st) {
+    st = {s.logUniform(g_fluidData.Pt, g_fluidData.Pc), 0};
+    return st.a > g_fluidData.Pt && st.a < g_fluidData.Pc;
+}
+
 }  // namespace
 
 const std::vector<BenchState>& saturationTemperatures() {
-    static const std::vector<BenchState> set = makeSet(1, [](Sequence& s, BenchState& st) {
-        st = {s.uniform(g_fluidData.Tt, g_fluidData.Tc), 0};
-        return st.a > g_fluidData.Tt && st.a < g_fluidData.Tc;
-    });
+    static const std::vector<BenchState> set = makeSet(1, saturationTemperature);
     return set;
 }
 
 const std::vector<BenchState>& saturationPressures() {
-    static const std::vector<BenchState> set = makeSet(2, [](Sequence& s, BenchState& st) {
-        st = {s.logUniform(g_fluidData.Pt, g_fluidData.Pc), 0};
-        return st.a > g_fluidData.Pt && st.a < g_fluidData.Pc;
-    });
+    static const std::vector<BenchState> set = makeSet(2, saturationPressure);
+    return set;
+}
+
+const std::vector<BenchState>& distinctSaturationTemperatures() {
+    static const std::vector<BenchState> set = makeSet(21, saturationTemperature, kDistinctStates);
+    return set;
+}
+
+const std::vector<BenchState>& distinctSaturationPressures() {
+    static const std::vector<BenchState> set = makeSet(22, saturationPressure, kDistinctStates);
     return set;
 }
 
@@ -190,6 +204,24 @@ const std::vector<BenchState>& twoPhasePressureEntropy() {
             const double sf = Sf(Ts, 0)->val.num;
             const double sg = Sg(Ts, 0)->val.num;
             out.push_back({st.a, sf + st.b * (sg - sf)});
+        }
+        return out;
+    }();
+    return set;
+}
+
+const std::vector<BenchState>& distinctTwoPhasePressureEntropy() {
+    static const std::vector<BenchState> set = [] {
+        model();
+        Sequence s{23};
+        std::vector<BenchState> out;
+        while (static_cast<int>(out.size()) < kDistinctStates) {
+            const double P = psiaOfMegapascal(s.uniform(0.01, 1.7));
+            const double quality = s.uniform(0.05, 0.95);
+            const double Ts = Tsat(P, 0)->val.num;
+            const double sf = Sf(Ts, 0)->val.num;
+            const double sg = Sg(Ts, 0)->val.num;
+            out.push_back({P, sf + quality * (sg - sf)});
         }
         return out;
     }();

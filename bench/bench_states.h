@@ -11,11 +11,18 @@ struct BenchState {
 };
 
 constexpr int kStatesPerSet = 128;
+// The sets of distinct states: too many for the processor to learn the
+// outcomes of their branches from one pass to the next, as it learns those
+// of a set of 128 called over and over.
+constexpr int kDistinctStates = 8192;
 
 // Temperatures on the saturation line, strictly between Tt and Tc.
 const std::vector<BenchState>& saturationTemperatures();
 // Saturation pressures, strictly between Pt and Pc.
 const std::vector<BenchState>& saturationPressures();
+// The same, kDistinctStates of each.
+const std::vector<BenchState>& distinctSaturationTemperatures();
+const std::vector<BenchState>& distinctSaturationPressures();
 // (T, v) over Tmin..Tmax and vmin..vmax (volumes spread logarithmically).
 const std::vector<BenchState>& temperatureVolumeStates();
 // (T, P) over Tmin..Tmax and Pmin..Pmax (pressures spread logarithmically).
@@ -50,6 +57,8 @@ const std::vector<BenchState>& singlePhasePressureEnthalpy();
 const std::vector<BenchState>& singlePhasePressureEntropy();
 const std::vector<BenchState>& twoPhasePressureEnthalpy();
 const std::vector<BenchState>& twoPhasePressureEntropy();
+// kDistinctStates two-phase states of the same kind, as (P, S).
+const std::vector<BenchState>& distinctTwoPhasePressureEntropy();
 
 // The inverse functions at the states of the two classes above, as (P, H)
 // and (P, S), each H or S formed by HofTP or SofTP.

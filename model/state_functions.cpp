@@ -181,3 +181,47 @@ double enthalpyOfTVWithEntropy(double T, double v, double S) {
     double G = gibbsOfTV(T, v, g);
     return G + S * (T + 459.67);
 }
+
+// The same steps as calcSofTV, calcHofTV and enthalpyOfTVWithEntropy after
+// they have formed tt, d, t and Z.
+namespace {
+
+double gibbsOfTerms(double T, double v, const TemperatureTerms& tt, const DensityTerms& d, double lnTr,
+                    double lnDelta, double dotT, double Z) {
+    double I[kIdealTerms];
+    idealTermsOf(tt, lnTr, I);
+    double A = helmholtzFrom(tt, d.delta, lnDelta, dotT, I);
+    return gibbsFrom(T, v, Z, A);
+}
+
+}  // namespace
+
+double entropyOfTerms(const TemperatureTerms& tt, const DensityTerms& d, const double t[kResidualTerms]) {
+    QV_COUNT(plainVectors, 2);
+    double ID[kIdealTerms], tTr[kResidualTerms];
+    idealTermsDTrOf(tt, maths::log(tt.Tr), ID);
+    residualTermsDTrWithTermsOf(tt, d, t, tTr);
+    double dotT = residualDotOf(t);
+    return entropyFrom(tt, d.delta, maths::log(d.delta), dotT, tTr, ID);
+}
+
+double enthalpyOfTerms(double T, double v, const TemperatureTerms& tt, const DensityTerms& d,
+                       const double t[kResidualTerms], double Z) {
+    QV_COUNT(plainVectors, 5);
+    const double lnTr = maths::log(tt.Tr);
+    const double lnDelta = maths::log(d.delta);
+    const double dotT = residualDotOf(t);
+    double G = gibbsOfTerms(T, v, tt, d, lnTr, lnDelta, dotT, Z);
+    double ID[kIdealTerms], tTr[kResidualTerms];
+    idealTermsDTrOf(tt, lnTr, ID);
+    residualTermsDTrWithTermsOf(tt, d, t, tTr);
+    double S = entropyFrom(tt, d.delta, lnDelta, dotT, tTr, ID);
+    return G + S * (T + 459.67);
+}
+
+double enthalpyOfTermsWithEntropy(double T, double v, const TemperatureTerms& tt, const DensityTerms& d,
+                                  const double t[kResidualTerms], double Z, double S) {
+    QV_COUNT(plainVectors, 5);
+    double G = gibbsOfTerms(T, v, tt, d, maths::log(tt.Tr), maths::log(d.delta), residualDotOf(t), Z);
+    return G + S * (T + 459.67);
+}

@@ -15,6 +15,16 @@ double calcHofTV(double T, double v);     // enthalpy, Btu/lbm
 // forming it again.
 double enthalpyOfTVWithEntropy(double T, double v, double S);
 
+// calcSofTV(T, v) and calcHofTV(T, v), bit for bit, from the values of the
+// state already formed: tt at Tr = reducedTemperatureOf(T), and d, t and
+// Z = compressibilityWithTermsOf(tt, vc / v, d, t, t') (the same bits as
+// every state function forms them). The last also given S = calcSofTV(T, v).
+double entropyOfTerms(const TemperatureTerms& tt, const DensityTerms& d, const double t[kResidualTerms]);
+double enthalpyOfTerms(double T, double v, const TemperatureTerms& tt, const DensityTerms& d,
+                       const double t[kResidualTerms], double Z);
+double enthalpyOfTermsWithEntropy(double T, double v, const TemperatureTerms& tt, const DensityTerms& d,
+                                  const double t[kResidualTerms], double Z, double S);
+
 // Reduced temperature Tr = (T + 459.67) / TcR of a temperature in F, as
 // every state function forms it.
 inline double reducedTemperatureOf(double T) { return (T + 459.67) / g_modelState.TcR; }

@@ -7,6 +7,7 @@
 #include "model/state_functions.h"
 #include "solvers/certified/saturation_band.h"
 #include "solvers/certified/temperature_bisection.h"
+#include "solvers/saturated_states.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 
@@ -31,16 +32,22 @@ struct Band {
 // first: above it X is outside the band whatever Xf is, and the liquid,
 // the costlier solve, is not needed.
 // Both saturated solves read the saturation pressure and isotherm formed
-// once in sat.
-Band exactBandAt(SaturationIsotherm& sat, double X, IsobarProperty property) {
+// once in sat; the property at each is formed from what its solve left in
+// f and g (the same bits as isobarPropertyOfTV there).
+double propertyOfSolved(IsobarProperty property, double T, double v, const TemperatureTerms& tt,
+                        const SolvedTerms& last) {
+    return property == IsobarProperty::enthalpy ? enthalpyOfSolved(T, v, tt, last) : entropyOfSolved(T, v, tt, last);
+}
+
+Band exactBandAt(SaturationIsotherm& sat, double X, IsobarProperty property, SolvedTerms& f, SolvedTerms& g) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double Ts = sat.iso.T;
     Band b = {false, Ts, nan, nan, nan, nan};
-    b.vg = saturatedVolumeOn(sat, false);
-    b.Xg = isobarPropertyOfTV(property, Ts, b.vg);
+    b.vg = saturatedVolumeOn(sat, false, g);
+    b.Xg = propertyOfSolved(property, Ts, b.vg, sat.iso.tt, g);
     if (!(X > b.Xg)) {
-        b.vf = saturatedVolumeOn(sat, true);
-        b.Xf = isobarPropertyOfTV(property, Ts, b.vf);
+        b.vf = saturatedVolumeOn(sat, true, f);
+        b.Xf = propertyOfSolved(property, Ts, b.vf, sat.iso.tt, f);
     }
     b.inside = b.Xf <= X && X <= b.Xg;
     return b;
@@ -53,7 +60,10 @@ Band bandAt(double P, double X, IsobarProperty property) {
     SaturationIsotherm sat;
     saturationIsothermAt(Ts, sat);
     const BandDecision d = saturationBandOf(sat, X, property);
-    if (d.side == BandSide::unknown) return exactBandAt(sat, X, property);
+    if (d.side == BandSide::unknown) {
+        SolvedTerms f, g;
+        return exactBandAt(sat, X, property, f, g);
+    }
     const double nan = std::numeric_limits<double>::quiet_NaN();
     return {d.side == BandSide::inside, Ts, d.Xf, d.Xg, nan, nan};
 }
@@ -171,14 +181,15 @@ double calcHofPS(double P, double S) {
         // only add to those calls); the temperature search reuses it.
         SaturationIsotherm sat;
         saturationIsothermAt(calcTsat(P), sat);
-        const Band b = exactBandAt(sat, S, IsobarProperty::entropy);
+        SolvedTerms f, g;
+        const Band b = exactBandAt(sat, S, IsobarProperty::entropy, f, g);
         if (b.inside) {
             // Lever rule with the vapour quality (S - sf) / (sg - sf).
             const double sf = b.Xf;
             const double sg = b.Xg;
             // sf and sg are calcSofTV's at those states: H from them.
-            double hf = enthalpyOfTVWithEntropy(b.Ts, b.vf, sf);
-            double hg = enthalpyOfTVWithEntropy(b.Ts, b.vg, sg);
+            double hf = enthalpyOfSolvedWithEntropy(b.Ts, b.vf, sat.iso.tt, f, sf);
+            double hg = enthalpyOfSolvedWithEntropy(b.Ts, b.vg, sat.iso.tt, g, sg);
             return (hg - hf) * ((S - sf) / (sg - sf)) + hf;
         }
         VolumeAt last;

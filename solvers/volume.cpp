@@ -13,6 +13,7 @@
 #include "solvers/certified/pressure_bounds.h"
 #include "solvers/certified/solve_enclosure.h"
 #include "solvers/certified/volume_runs.h"
+#include "solvers/decided_steps.h"
 #include "solvers/saturation.h"
 
 namespace {
@@ -46,11 +47,8 @@ Isotherm isothermOfSolve(SolveIsotherm& of) {
 struct Trial {
     const Isotherm* iso;
     double v;
-    bool exact;  // t, t' and Z formed
-    DensityTerms d;
-    double t[kResidualTerms];
-    double tD[kResidualTerms];
-    double Z;
+    bool exact;  // t, t' and Z formed, in x
+    SolvedTerms* x;
     VolumeBounds bounds;
 };
 
@@ -88,20 +86,21 @@ void formExactly(Trial& tr) {
     // (fullFormAt, expError 0), the same delta (volumeBoundsAt).
     bool haveE = false;
     if constexpr (!kExactSteps) haveE = tr.bounds.formed && tr.bounds.expError == 0;
+    SolvedTerms& x = *tr.x;
     if (haveE)
-        densityTermsWithFactorOf(iso.tt, delta, tr.bounds.E, tr.d);
+        densityTermsWithFactorOf(iso.tt, delta, tr.bounds.E, x.d);
     else
-        densityTermsOf(iso.tt, delta, tr.d);
-    residualTermsOf(iso.tt, tr.d, tr.t);
-    residualTermsDDeltaOf(iso.tt, tr.d, tr.tD);
-    tr.Z = compressibilityOfTerms(tr.d.delta, tr.t, tr.tD);
+        densityTermsOf(iso.tt, delta, x.d);
+    residualTermsOf(iso.tt, x.d, x.t);
+    residualTermsDDeltaOf(iso.tt, x.d, x.tD);
+    x.Z = compressibilityOfTerms(x.d.delta, x.t, x.tD);
     tr.exact = true;
 }
 
 // Model pressure, psia.
 double exactPressure(Trial& tr) {
     formExactly(tr);
-    return pressureFromZ(tr.iso->of->T, tr.v, tr.Z);
+    return pressureFromZ(tr.iso->of->T, tr.v, tr.x->Z);
 }
 
 // Pressure slope (dP/dv), the value of calcDPDVofTV(T, v), from t, t', Z
@@ -110,8 +109,9 @@ double exactSlope(Trial& tr) {
     formExactly(tr);
     double tDD[kResidualTerms];
     const TemperatureTerms& tt = tr.iso->of->tt;
-    residualTermsDDelta2Of(tt, tr.d, tDD);
-    return pressureSlopeOfTerms(tt, tr.d, tr.v, tr.t, tr.tD, tDD, tr.Z);
+    const SolvedTerms& x = *tr.x;
+    residualTermsDDelta2Of(tt, x.d, tDD);
+    return pressureSlopeOfTerms(tt, x.d, tr.v, x.t, x.tD, tDD, x.Z);
 }
 
 // The outcome of one comparison: from the certified bound where it settles
@@ -228,7 +228,31 @@ bool slopeNegativeAt(Trial& tr, const VolumeRun& negative) {
     return v;
 }
 
-double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated);
+// The bisection's steps from `step` on whose midpoints the flip enclosure
+// decides (bisectionStepOf): vLo = v in f.toLower, vHi = v in f.toUpper, the
+// midpoint sqrt(vHi * vLo) (a product of two doubles is the same whichever
+// comes first; each lane of the packed product and square root is rounded
+// as the scalar operation). Returns the first step left open, or 32.
+int flipDecidedStepsOf(const FlipEnclosure& f, int step, double& vLo, double& vHi, double& v) {
+    // Lane 0 the run toward the lower end (yes: vLo = v), lane 1 toward the upper.
+    const __m128d runMin = _mm_set_pd(f.toUpper.vMin, f.toLower.vMin);
+    const __m128d runMax = _mm_set_pd(f.toUpper.vMax, f.toLower.vMax);
+    [[maybe_unused]] const int first = step;
+    step = decidedBisectionSteps(
+        step, 32, vLo, vHi, v,
+        [&](__m128d m) { return _mm_and_pd(_mm_cmpge_pd(m, runMin), _mm_cmple_pd(m, runMax)); },
+        [](__m128d bracket, __m128d m) {
+            return _mm_sqrt_pd(_mm_mul_pd(keptEndsOf(bracket, m), movedEndsOf(bracket, m)));
+        });
+    QV_COUNT(slopes, step - first);
+    QV_COUNT(pressures, step - first);
+    QV_COUNT(plainVectors, 5 * (step - first));
+    QV_COUNT(slopesByEnclosures, step - first);
+    QV_COUNT(pressuresByEnclosures, step - first);
+    return step;
+}
+
+double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, SolvedTerms& last);
 
 }  // namespace
 
@@ -276,7 +300,8 @@ double solveV(double T, double P, int mode) {
     const SearchRow b = searchRowOf(T, P, mode);
     SolveIsotherm of;
     solveIsothermAt(T, of);
-    return volumeOnRow(of, b, mode == kSaturatedLiquid || mode == kSaturatedVapour);
+    SolvedTerms last;
+    return volumeOnRow(of, b, mode == kSaturatedLiquid || mode == kSaturatedVapour, last);
 }
 
 void solveIsothermAt(double T, SolveIsotherm& iso) {
@@ -298,18 +323,30 @@ void saturationIsothermAt(double T, SaturationIsotherm& s) {
 // The values solveV(T, 0, mode) forms before its searches are those of s
 // (calcPsat(T), the row from it, the isotherm at T): the same operations on
 // the same T, so the same bits.
+double saturatedVolumeOn(SaturationIsotherm& s, bool liquid, SolvedTerms& last) {
+    if (!s.onLine) {
+        last.formed = false;
+        return solveV(s.iso.T, 0, liquid ? kSaturatedLiquid : kSaturatedVapour);
+    }
+    return volumeOnRow(s.iso, saturatedRowOf(s.iso.T, s.psat, liquid), true, last);
+}
+
 double saturatedVolumeOn(SaturationIsotherm& s, bool liquid) {
-    if (!s.onLine) return solveV(s.iso.T, 0, liquid ? kSaturatedLiquid : kSaturatedVapour);
-    return volumeOnRow(s.iso, saturatedRowOf(s.iso.T, s.psat, liquid), true);
+    SolvedTerms last;
+    return saturatedVolumeOn(s, liquid, last);
 }
 
 namespace {
 
 // The searches and the bisection of solveV on its row b at the isotherm of;
-// saturated: a saturated mode.
-double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated) {
+// saturated: a saturated mode. Every exact evaluation is formed in last,
+// which keeps the one made at the volume returned (last.formed).
+double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, SolvedTerms& last) {
     Isotherm iso = isothermOfSolve(of);
     Trial tr;
+    tr.x = &last;
+    tr.v = std::numeric_limits<double>::quiet_NaN();
+    tr.exact = false;
 
     // Runs of steps whose outcomes a certified statement about the isotherm
     // settles (solvers/certified/volume_runs.h); none in the exact-step build.
@@ -398,17 +435,11 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated) {
             flip = flipEnclosureOf(pe, vLo, runsReachTop && lowerRun.vMax < vHi ? lowerRun.vMax : vHi);
         }
     }
-    double v = vLo;
+    double v = std::sqrt(vHi * vLo);
     for (int step = 0; step < 32; ++step) {
-        v = std::sqrt(vHi * vLo);
-        const Decided d = bisectionStepOf(flip, v);
-        if (d != Decided::unknown) {
-            if (d == Decided::yes)
-                vLo = v;
-            else
-                vHi = v;
-            continue;
-        }
+        if (step > 0) v = std::sqrt(vHi * vLo);
+        step = flipDecidedStepsOf(flip, step, vLo, vHi, v);
+        if (step == 32) break;
         if (midpointBelowTarget(lowerRun, lowerStartRun, v)) {
             vHi = v;
             continue;
@@ -424,6 +455,9 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated) {
         else
             vHi = v;
     }
+    // The last trial is the last step's where that step was not decided
+    // without one; its values are those of (T, v) where it was made exactly.
+    last.formed = tr.exact && tr.v == v;
     return v;
 }
 

@@ -62,3 +62,20 @@ void saturationIsothermAt(double T, SaturationIsotherm& s);
 // solveV(T, 0, kSaturatedLiquid) (liquid) or solveV(T, 0, kSaturatedVapour)
 // at the temperature of s, from the pressure and isotherm formed there.
 double saturatedVolumeOn(SaturationIsotherm& s, bool liquid);
+
+// What a solve's exact evaluation formed at the volume v it returned, where
+// its last step was made exactly (formed; nothing else is meant otherwise):
+// the density's values d, t, t' and Z at (T, v), each the bits
+// compressibilityWithTermsOf forms there from the isotherm's terms tt
+// (densityTermsOf, residualTermsOf, residualTermsDDeltaOf and
+// compressibilityOfTerms, one after the other, form the same).
+struct SolvedTerms {
+    bool formed;
+    DensityTerms d;
+    double t[kResidualTerms];
+    double tD[kResidualTerms];
+    double Z;
+};
+
+// saturatedVolumeOn(s, liquid), leaving in last what the solve formed at it.
+double saturatedVolumeOn(SaturationIsotherm& s, bool liquid, SolvedTerms& last);

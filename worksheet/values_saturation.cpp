@@ -1,7 +1,7 @@
 // Functions of the saturation line, in the user's units. A NaN argument
 // gives NaN; every other value, infinities and pressures of zero or below
 // included, is clamped to the ends of the line by the solvers.
-#include "model/state_functions.h"
+#include "solvers/saturated_states.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
 #include "worksheet/no_state.h"
@@ -47,7 +47,7 @@ double valueOfHf(double Ts, int32_t units) {
     if (isNoNumber(t)) {
         return kNoState;
     }
-    return toUserValueH(calcHofTV(t, solveV(t, 0, kSaturatedLiquid)), units);
+    return toUserValueH(saturatedEnthalpyOf(t, true), units);
 }
 
 double valueOfHg(double Ts, int32_t units) {
@@ -55,7 +55,7 @@ double valueOfHg(double Ts, int32_t units) {
     if (isNoNumber(t)) {
         return kNoState;
     }
-    return toUserValueH(calcHofTV(t, solveV(t, 0, kSaturatedVapour)), units);
+    return toUserValueH(saturatedEnthalpyOf(t, false), units);
 }
 
 double valueOfSf(double Ts, int32_t units) {
@@ -63,7 +63,7 @@ double valueOfSf(double Ts, int32_t units) {
     if (isNoNumber(t)) {
         return kNoState;
     }
-    return toUserValueS(calcSofTV(t, solveV(t, 0, kSaturatedLiquid)), units);
+    return toUserValueS(saturatedEntropyOf(t, true), units);
 }
 
 double valueOfSg(double Ts, int32_t units) {
@@ -71,5 +71,5 @@ double valueOfSg(double Ts, int32_t units) {
     if (isNoNumber(t)) {
         return kNoState;
     }
-    return toUserValueS(calcSofTV(t, solveV(t, 0, kSaturatedVapour)), units);
+    return toUserValueS(saturatedEntropyOf(t, false), units);
 }

@@ -8,6 +8,7 @@
 
 #include "model/model_state.h"
 #include "model/state_functions.h"
+#include "solvers/saturated_states.h"
 #include "solvers/saturation.h"
 #include "tests/common/precision.h"
 #include "tests/common/test_support.h"
@@ -68,6 +69,43 @@ TEST(SolveV, SaturatedSolvesSharingTheirIsothermGiveSolveVsBits) {
         EXPECT_TRUE(sameBits(saturatedVolumeOn(s, true), vf)) << T;
         EXPECT_TRUE(sameBits(saturatedVolumeOn(s, false), vg)) << T;
     }
+}
+
+// The entropy and enthalpy of a saturated state formed from what its solve
+// left give the state functions' bits at the solved volume; where the last
+// step was made exactly (the liquid, nearly always) that is its Z, t and the
+// density's values at that volume, elsewhere (the vapour, mostly, and the
+// line's ends) the state is evaluated afresh. Both kinds occur here.
+TEST(SolveV, SaturatedPropertiesFromTheSolveGiveTheStateFunctionsBits) {
+    std::vector<double> temperatures = {Tt, std::nextafter(Tt, 0.0), std::nextafter(Tt, 1e9), std::nextafter(Tc, 0.0),
+                                        Tc, -300, 900, INFINITY, -INFINITY};
+    for (int i = 1; i < 400; ++i) temperatures.push_back(Tt + (Tc - Tt) * i / 400);
+    for (int i = 1; i <= 20; ++i) temperatures.push_back(Tc - std::ldexp(1.0, -i));
+    int formed = 0, notFormedOnLine = 0;
+    for (const double T : temperatures) {
+        for (const bool liquid : {true, false}) {
+            const double v = solveV(T, 0, liquid ? kSaturatedLiquid : kSaturatedVapour);
+            const double S = calcSofTV(T, v);
+            const double H = calcHofTV(T, v);
+            EXPECT_TRUE(sameBits(saturatedEntropyOf(T, liquid), S)) << T << " " << liquid;
+            EXPECT_TRUE(sameBits(saturatedEnthalpyOf(T, liquid), H)) << T << " " << liquid;
+            SaturationIsotherm s;
+            saturationIsothermAt(T, s);
+            SolvedTerms last;
+            EXPECT_TRUE(sameBits(saturatedVolumeOn(s, liquid, last), v)) << T << " " << liquid;
+            if (last.formed) {
+                ++formed;
+                EXPECT_TRUE(sameBits(last.Z, calcZofTV(T, v))) << T << " " << liquid;
+            } else if (s.onLine) {
+                ++notFormedOnLine;
+            }
+            EXPECT_TRUE(sameBits(entropyOfSolved(T, v, s.iso.tt, last), S)) << T << " " << liquid;
+            EXPECT_TRUE(sameBits(enthalpyOfSolved(T, v, s.iso.tt, last), H)) << T << " " << liquid;
+            EXPECT_TRUE(sameBits(enthalpyOfSolvedWithEntropy(T, v, s.iso.tt, last, S), H)) << T << " " << liquid;
+        }
+    }
+    EXPECT_GT(formed, 0);
+    EXPECT_GT(notFormedOnLine, 0);
 }
 
 TEST(SolveV, PhaseIsChosenByComparingWithTheSaturationPressure) {

@@ -1,0 +1,50 @@
+// The steps of a bisection whose outcomes a certified statement decides,
+// made without a branch on each outcome.
+#pragma once
+
+#include <emmintrin.h>
+
+// A bisection keeps its bracket [lo, hi] and at each step moves one end to
+// the step's midpoint: lo where the outcome is yes, hi where it is no. From
+// `step` on, while the statement decides the midpoint, this makes the steps
+// as the plain loop makes them: decide(mid) gives two lanes, lane 0 set
+// where the outcome is yes (it wins when both are set), lane 1 where it is
+// no, both clear where the midpoint is left open; next(bracket, mid) gives
+// the two midpoints that can come next, that of lo = mid in lane 0 and that
+// of hi = mid in lane 1, formed as the plain loop forms a midpoint from its
+// bracket (bracket: lane 0 lo, lane 1 hi; mid in both lanes). Those two are
+// formed while the outcome is found, and the outcome selects the new end
+// and the next midpoint by a mask. On entry mid is the midpoint of step;
+// returns the first step left open, mid then its midpoint, or `steps` after
+// the last step, mid then the last step's midpoint.
+template <class Decide, class Next>
+[[gnu::always_inline]] inline int decidedBisectionSteps(int step, int steps, double& lo, double& hi,
+                                                       double& mid, Decide decide, Next next) {
+    const __m128d hiLane = _mm_castsi128_pd(_mm_set_epi64x(-1, 0));
+    __m128d bracket = _mm_set_pd(hi, lo);
+    __m128d m = _mm_set1_pd(mid);
+    for (; step < steps; ++step) {
+        const __m128d decided = decide(m);
+        if (_mm_movemask_pd(decided) == 0) break;
+        const __m128d yes = _mm_unpacklo_pd(decided, decided);
+        const __m128d following = next(bracket, m);
+        // yes: lo = mid (lane 0), else hi = mid (lane 1).
+        const __m128d toMid = _mm_xor_pd(yes, hiLane);
+        bracket = _mm_or_pd(_mm_and_pd(toMid, m), _mm_andnot_pd(toMid, bracket));
+        if (step == steps - 1) {
+            ++step;
+            break;
+        }
+        m = _mm_or_pd(_mm_and_pd(yes, _mm_unpacklo_pd(following, following)),
+                      _mm_andnot_pd(yes, _mm_unpackhi_pd(following, following)));
+    }
+    lo = _mm_cvtsd_f64(bracket);
+    hi = _mm_cvtsd_f64(_mm_unpackhi_pd(bracket, bracket));
+    mid = _mm_cvtsd_f64(m);
+    return step;
+}
+
+// {hi, mid} and {mid, lo} from the bracket {lo, hi} and mid: the operands of
+// the two midpoints that can come next, the end kept first.
+inline __m128d keptEndsOf(__m128d bracket, __m128d mid) { return _mm_shuffle_pd(bracket, mid, 1); }
+inline __m128d movedEndsOf(__m128d bracket, __m128d mid) { return _mm_shuffle_pd(mid, bracket, 0); }

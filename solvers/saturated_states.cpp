@@ -1,0 +1,49 @@
+#include "solvers/saturated_states.h"
+
+#include "model/state_functions.h"
+
+// Where the solve's last step was made exactly, its tt, d, t and Z are those
+// calcSofTV and calcHofTV form at (T, v): the same Tr, the same delta vc / v,
+// the same operations on them (model/state_functions.h). Otherwise the
+// state is evaluated afresh.
+double entropyOfSolved(double T, double v, const TemperatureTerms& tt, const SolvedTerms& last) {
+    return last.formed ? entropyOfTerms(tt, last.d, last.t) : calcSofTV(T, v);
+}
+
+double enthalpyOfSolved(double T, double v, const TemperatureTerms& tt, const SolvedTerms& last) {
+    return last.formed ? enthalpyOfTerms(T, v, tt, last.d, last.t, last.Z) : calcHofTV(T, v);
+}
+
+double enthalpyOfSolvedWithEntropy(double T, double v, const TemperatureTerms& tt, const SolvedTerms& last,
+                                   double S) {
+    return last.formed ? enthalpyOfTermsWithEntropy(T, v, tt, last.d, last.t, last.Z, S)
+                       : enthalpyOfTVWithEntropy(T, v, S);
+}
+
+namespace {
+
+// The saturated volume at T, with its isotherm and what its solve left.
+struct SaturatedSolve {
+    SaturationIsotherm sat;
+    SolvedTerms last;
+    double v;
+};
+
+void solveSaturatedAt(double T, bool liquid, SaturatedSolve& s) {
+    saturationIsothermAt(T, s.sat);
+    s.v = saturatedVolumeOn(s.sat, liquid, s.last);
+}
+
+}  // namespace
+
+double saturatedEntropyOf(double T, bool liquid) {
+    SaturatedSolve s;
+    solveSaturatedAt(T, liquid, s);
+    return entropyOfSolved(T, s.v, s.sat.iso.tt, s.last);
+}
+
+double saturatedEnthalpyOf(double T, bool liquid) {
+    SaturatedSolve s;
+    solveSaturatedAt(T, liquid, s);
+    return enthalpyOfSolved(T, s.v, s.sat.iso.tt, s.last);
+}
