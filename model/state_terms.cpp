@@ -280,13 +280,21 @@ constexpr int kInvTr2 = 1;
 constexpr int kTrOnlyFirst = 2;
 constexpr int kTemperatureValues = kTrOnlyFirst + kTrOnlyElements;
 
-constexpr Plan temperaturePlanOf() {
+// The values of Tr alone that the state functions read: every one; or,
+// for Z alone, the elements of t and t' (not 1.0 / Tr, 1.0 / Tr / Tr nor
+// those of t'', which stay unformed). A value has the same bits in either
+// plan: its own numerator, divisor and divisions by Tr, whether it
+// continues another value's quotient or forms its own.
+constexpr Plan temperaturePlanOf(bool compressibilityOnly) {
     Pending all[kTemperatureValues] = {};
     int n = 0;
     const NumeratorKey one = {1, 0, 0, -1, 0, 1};  // the numerator 1, as a polynomial element's key writes it
-    all[n++] = {kInvTr, one, 1, 1};
-    all[n++] = {kInvTr2, one, 1, 2};
+    if (!compressibilityOnly) {
+        all[n++] = {kInvTr, one, 1, 1};
+        all[n++] = {kInvTr2, one, 1, 2};
+    }
     for (ResidualVector v : {ResidualVector::value, ResidualVector::dDelta, ResidualVector::dDelta2}) {
+        if (compressibilityOnly && v == ResidualVector::dDelta2) continue;
         for (int i = 0; i < kPolynomialTerms; ++i) {
             if (!isTrOnlyElement(v, i)) continue;
             const PolynomialElement e = polynomialElement(v, kPolynomialTerm[i]);
@@ -297,21 +305,23 @@ constexpr Plan temperaturePlanOf() {
     return packed_divisions::planOf(all, n);
 }
 
-inline constexpr Plan kTemperaturePlan = temperaturePlanOf();
+template <bool compressibilityOnly>
+inline constexpr Plan kTemperaturePlan = temperaturePlanOf(compressibilityOnly);
 
+template <bool compressibilityOnly>
 constexpr bool isTemperaturePlanned(int index) {
-    for (int k = 0; k < kTemperaturePlan.count; ++k)
-        if (kTemperaturePlan.value[k].index == index) return true;
+    for (int k = 0; k < kTemperaturePlan<compressibilityOnly>.count; ++k)
+        if (kTemperaturePlan<compressibilityOnly>.value[k].index == index) return true;
     return false;
 }
 
 // Element i of V, if it is a value of Tr alone, into x: its numerator where
 // its divisions are planned, else the element itself.
-template <ResidualVector V, int i>
+template <bool compressibilityOnly, ResidualVector V, int i>
 QV_UNFOLD void temperatureNumerator(const TemperatureTerms& tt, const double* noPowers, double* x) {
     if constexpr (isTrOnlyElement(V, i)) {
         constexpr int at = kTrOnlyFirst + trOnlySlot(V, i);
-        if constexpr (isTemperaturePlanned(at)) {
+        if constexpr (isTemperaturePlanned<compressibilityOnly>(at)) {
             constexpr int scale = pendingOf(at, polynomialElement(V, kPolynomialTerm[i])).key.f;
             x[at] = dividedByInteger<scale>(numeratorOf<V, i>(tt, noPowers));
         } else {
@@ -360,7 +370,12 @@ const SeriesCoefficients& seriesCoefficients() {
     return c;
 }
 
-void temperatureTermsOf(double Tr, TemperatureTerms& out) {
+namespace {
+
+// The values of Tr alone (temperatureTermsOf); for Z alone only those its
+// vectors t and t' read (the rest of out is left as it was).
+template <bool compressibilityOnly>
+QV_UNFOLD void temperatureTermsFor(double Tr, TemperatureTerms& out) {
     out.Tr = Tr;
     out.sqrtTr = std::sqrt(Tr);
     // The numerators, then their divisions two at a time.
@@ -369,15 +384,26 @@ void temperatureTermsOf(double Tr, TemperatureTerms& out) {
     x[kInvTr2] = 1.0;
     const double* noPowers = nullptr;  // the elements of Tr alone read no power of delta
     forEach<kPolynomialTerms>([&](auto i) {
-        temperatureNumerator<ResidualVector::value, i>(out, noPowers, x);
-        temperatureNumerator<ResidualVector::dDelta, i>(out, noPowers, x);
-        temperatureNumerator<ResidualVector::dDelta2, i>(out, noPowers, x);
+        temperatureNumerator<compressibilityOnly, ResidualVector::value, i>(out, noPowers, x);
+        temperatureNumerator<compressibilityOnly, ResidualVector::dDelta, i>(out, noPowers, x);
+        if constexpr (!compressibilityOnly) {
+            temperatureNumerator<compressibilityOnly, ResidualVector::dDelta2, i>(out, noPowers, x);
+        }
     });
-    packed_divisions::divideAsPlanned<kTemperaturePlan>(x, Tr);
-    out.invTr = x[kInvTr];
-    out.invTr2 = x[kInvTr2];
-    forEach<kTrOnlyElements>([&](auto k) { out.trOnly[k] = x[kTrOnlyFirst + k]; });
+    packed_divisions::divideAsPlanned<kTemperaturePlan<compressibilityOnly>>(x, Tr);
+    if constexpr (!compressibilityOnly) {
+        out.invTr = x[kInvTr];
+        out.invTr2 = x[kInvTr2];
+    }
+    forEach<kTrOnlyElements>([&](auto k) {
+        constexpr bool read = !compressibilityOnly || k < trOnlySlot(ResidualVector::dDelta2, 0);
+        if constexpr (read) out.trOnly[k] = x[kTrOnlyFirst + k];
+    });
 }
+
+}  // namespace
+
+void temperatureTermsOf(double Tr, TemperatureTerms& out) { temperatureTermsFor<false>(Tr, out); }
 
 namespace {
 
@@ -570,10 +596,10 @@ inline constexpr Plan kPolynomialPlan = divisionPlanOf(ResidualVector::value, fa
 // an even element (the sum's pairs start at even elements).
 constexpr int kPolynomialPairs = kPolynomialTerms / 2 * 2;
 
-}  // namespace
-
-double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
-                                  double* __restrict tD) {
+// Z at (tt.Tr, delta) with the values it is formed from into d, t and tD
+// (compressibilityWithTermsOf).
+QV_UNFOLD double compressibilityFrom(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
+                                     double* __restrict tD) {
     QV_COUNT(residualTerms, 1);
     QV_COUNT(residualTermsDDelta, 1);
     const double Tr = tt.Tr;
@@ -603,6 +629,24 @@ double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, Dens
     const double head = coefficientSumOfPairs<0, kPolynomialPairs>(0.0, w);
     exponentialTermsDDeltaOf(d, sums, tD);
     return coefficientSumOfPairs<kPolynomialPairs, kResidualTerms>(head, w) + 1.0;
+}
+
+}  // namespace
+
+double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
+                                  double* __restrict tD) {
+    return compressibilityFrom(tt, delta, d, t, tD);
+}
+
+// The values Z is formed from are the function's own: those nothing reads
+// after Z are not kept, and of the values of Tr alone only those of t and
+// t' are formed.
+double compressibilityOf(double Tr, double delta) {
+    TemperatureTerms tt;
+    temperatureTermsFor<true>(Tr, tt);
+    DensityTerms d;
+    double t[kResidualTerms], tD[kResidualTerms];
+    return compressibilityFrom(tt, delta, d, t, tD);
 }
 
 namespace {

@@ -96,6 +96,10 @@ double compressibilityOfTerms(double delta, const double t[kResidualTerms], cons
 double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& d,
                                   double t[kResidualTerms], double tD[kResidualTerms]);
 
+// Z = compressibilityWithTermsOf at (Tr, delta), bit for bit, forming only
+// what Z reads (temperatureTermsOf's values of t and t', not the rest).
+double compressibilityOf(double Tr, double delta);
+
 // dot(coefResidual, x) and dot(coefIdeal, x) (model/powers_and_sums.h):
 // the products formed two at a time, added one by one in index order from
 // 0.0.
