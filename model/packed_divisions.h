@@ -121,19 +121,34 @@ constexpr Round roundOf(const Plan& plan, int r) {
     return round;
 }
 
-// The division instructions a plan takes: the longer chain of each pair.
-constexpr int divisionInstructionsOf(const Plan& plan) {
+// The division instructions a plan takes, `lanes` values to an
+// instruction: the longest chain of each group.
+constexpr int divisionInstructionsOf(const Plan& plan, int lanes = 2) {
     int total = 0;
     for (int r = 0; r < plan.rounds; ++r) {
         const Round round = roundOf(plan, r);
-        for (int k = 0; k < round.divided; k += 2) {
-            const int la = lengthOf(round.value[k]);
-            const int lb = k + 1 < round.divided ? lengthOf(round.value[k + 1]) : 0;
-            total += la > lb ? la : lb;
+        for (int k = 0; k < round.divided; k += lanes) {
+            int longest = 0;
+            for (int j = k; j < k + lanes && j < round.divided; ++j)
+                longest = lengthOf(round.value[j]) > longest ? lengthOf(round.value[j]) : longest;
+            total += longest;
         }
     }
     return total;
 }
+
+// The packed operands: two doubles (SSE2), or four (AVX, where the caller
+// is compiled for it).
+template <int lanes>
+struct LanesOf;
+template <>
+struct LanesOf<2> {
+    using type = DoublePair;
+};
+template <>
+struct LanesOf<4> {
+    using type = double __attribute__((vector_size(32)));
+};
 
 // The divisor of step j of a value's chain; past its end, 1.0.
 [[gnu::always_inline]] inline double divisorAt(const Planned& p, int j, double Tr) {
@@ -152,38 +167,64 @@ template <int n, typename F>
     unfoldOver(f, std::make_integer_sequence<int, n>{});
 }
 
+// v = {value(0), value(1), ...}. (The operands are set through a
+// reference: a 32-byte vector passed by value would take the AVX calling
+// convention in code compiled without it.)
+template <typename Lanes, typename F, int... j>
+[[gnu::always_inline]] inline void lanesOfEach(Lanes& v, F& value, std::integer_sequence<int, j...>) {
+    v = Lanes{value(j)...};
+}
+
+template <typename Lanes, typename F>
+[[gnu::always_inline]] inline void lanesOf(Lanes& v, F&& value) {
+    lanesOfEach(v, value, std::make_integer_sequence<int, sizeof(Lanes) / sizeof(double)>{});
+}
+
 // Round r of the plan on the values that at(index) names: the
-// continuations take their source's quotient, then the divisions go two at
-// a time.
-template <Plan plan, int r, typename At>
+// continuations take their source's quotient, then the divisions go
+// `lanes` at a time.
+template <Plan plan, int r, int lanes, typename At>
 [[gnu::always_inline]] inline void divideRound(At& at, double Tr) {
+    using Lanes = typename LanesOf<lanes>::type;
     static constexpr Round s = roundOf(plan, r);
     unfold<s.count>([&](auto k) QV_PACKED_UNFOLD {
         if constexpr (s.value[k].from >= 0) at(s.value[k].index) = at(s.value[k].from);
     });
-    unfold<(s.divided + 1) / 2>([&](auto k) QV_PACKED_UNFOLD {
-        constexpr Planned a = s.value[2 * k];
-        constexpr bool paired = 2 * k + 1 < s.divided;
-        constexpr Planned b = paired ? s.value[2 * k + 1] : Planned{a.index, -1, 1, 0, 0};
-        DoublePair x = {at(a.index), paired ? at(b.index) : 1.0};
-        constexpr int la = lengthOf(a), lb = lengthOf(b);
-        unfold<(la > lb ? la : lb)>([&](auto j) QV_PACKED_UNFOLD { x = x / DoublePair{divisorAt(a, j, Tr), divisorAt(b, j, Tr)}; });
-        at(a.index) = x[0];
-        if constexpr (paired) at(b.index) = x[1];
+    unfold<(s.divided + lanes - 1) / lanes>([&](auto k) QV_PACKED_UNFOLD {
+        // Lane j holds value first + j of the round; past the divided
+        // values, 1.0 divided by 1.0.
+        constexpr int first = lanes * k;
+        static constexpr auto valueIn = [](int j) {
+            return first + j < s.divided ? s.value[first + j] : Planned{-1, -1, 1, 0, 0};
+        };
+        static constexpr int longest = [] {
+            int n = 0;
+            for (int j = 0; j < lanes; ++j) n = lengthOf(valueIn(j)) > n ? lengthOf(valueIn(j)) : n;
+            return n;
+        }();
+        Lanes x, divisor;
+        lanesOf(x, [&](int j) QV_PACKED_UNFOLD { return valueIn(j).index >= 0 ? at(valueIn(j).index) : 1.0; });
+        unfold<longest>([&](auto step) QV_PACKED_UNFOLD {
+            lanesOf(divisor, [&](int j) QV_PACKED_UNFOLD { return divisorAt(valueIn(j), step, Tr); });
+            x = x / divisor;
+        });
+        unfold<lanes>([&](auto j) QV_PACKED_UNFOLD {
+            if constexpr (valueIn(j).index >= 0) at(valueIn(j).index) = x[int{j}];
+        });
     });
 }
 
 // Finishes every value of the plan, whose numerators at(index) names
-// (a double& for each index of the plan).
-template <Plan plan, typename At>
+// (a double& for each index of the plan), `lanes` values to a division.
+template <Plan plan, int lanes = 2, typename At>
 [[gnu::always_inline]] inline void divideAsPlanned(At&& at, double Tr) {
-    unfold<plan.rounds>([&](auto r) QV_PACKED_UNFOLD { divideRound<plan, r>(at, Tr); });
+    unfold<plan.rounds>([&](auto r) QV_PACKED_UNFOLD { divideRound<plan, r, lanes>(at, Tr); });
 }
 
 // The same on the values out[index].
-template <Plan plan>
+template <Plan plan, int lanes = 2>
 [[gnu::always_inline]] inline void divideAsPlanned(double* __restrict out, double Tr) {
-    divideAsPlanned<plan>([out](int i) -> double& { return out[i]; }, Tr);
+    divideAsPlanned<plan, lanes>([out](int i) -> double& { return out[i]; }, Tr);
 }
 
 }  // namespace packed_divisions

@@ -17,6 +17,14 @@
 // The helpers below are unfolded into the code that uses them.
 #define QV_UNFOLD [[gnu::always_inline]] inline
 
+// Z alone has a variant for processors with AVX, chosen at run time, on
+// x86-64 ELF builds only: there the stack keeps the 32-byte alignment of
+// the four-lane operands, which GCC cannot give them in 64-bit Windows
+// code, nor in 32-bit code.
+#if defined(__x86_64__) && defined(__ELF__)
+#define QV_AVX_DIVISIONS 1
+#endif
+
 namespace {
 
 template <typename F, int... i>
@@ -373,8 +381,9 @@ const SeriesCoefficients& seriesCoefficients() {
 namespace {
 
 // The values of Tr alone (temperatureTermsOf); for Z alone only those its
-// vectors t and t' read (the rest of out is left as it was).
-template <bool compressibilityOnly>
+// vectors t and t' read (the rest of out is left as it was). The divisions
+// go `lanes` at a time.
+template <bool compressibilityOnly, int lanes = 2>
 QV_UNFOLD void temperatureTermsFor(double Tr, TemperatureTerms& out) {
     out.Tr = Tr;
     out.sqrtTr = std::sqrt(Tr);
@@ -390,7 +399,7 @@ QV_UNFOLD void temperatureTermsFor(double Tr, TemperatureTerms& out) {
             temperatureNumerator<compressibilityOnly, ResidualVector::dDelta2, i>(out, noPowers, x);
         }
     });
-    packed_divisions::divideAsPlanned<kTemperaturePlan<compressibilityOnly>>(x, Tr);
+    packed_divisions::divideAsPlanned<kTemperaturePlan<compressibilityOnly>, lanes>(x, Tr);
     if constexpr (!compressibilityOnly) {
         out.invTr = x[kInvTr];
         out.invTr2 = x[kInvTr2];
@@ -597,7 +606,8 @@ inline constexpr Plan kPolynomialPlan = divisionPlanOf(ResidualVector::value, fa
 constexpr int kPolynomialPairs = kPolynomialTerms / 2 * 2;
 
 // Z at (tt.Tr, delta) with the values it is formed from into d, t and tD
-// (compressibilityWithTermsOf).
+// (compressibilityWithTermsOf), the divisions `lanes` at a time.
+template <int lanes = 2>
 QV_UNFOLD double compressibilityFrom(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
                                      double* __restrict tD) {
     QV_COUNT(residualTerms, 1);
@@ -613,14 +623,14 @@ QV_UNFOLD double compressibilityFrom(const TemperatureTerms& tt, double delta, D
     d.E = E;
     forEach<kEOverTrValues>([&](auto k) { d.eOverTr[kMinExpTrPower + k] = E; });
     forEach<kExponentialTerms>([&](auto e) { t[kPolynomialTerms + e] = d.sigma[kExponentialTerm[e].series] * E; });
-    packed_divisions::divideAsPlanned<kExponentialPlan>(
+    packed_divisions::divideAsPlanned<kExponentialPlan, lanes>(
         [&](int i) -> double& { return i < kEOverTrValues ? d.eOverTr[kMinExpTrPower + i] : t[kPolynomialTerms + i - kEOverTrValues]; },
         Tr);
     // Meanwhile the polynomial elements of t and t', which do not.
     polynomialElements<ResidualVector::value>(tt, d.p, t);
     polynomialElements<ResidualVector::dDelta>(tt, d.p, tD);
-    packed_divisions::divideAsPlanned<kPolynomialPlan>(t, Tr);
-    divideInPairs<ResidualVector::dDelta>(tD, Tr);
+    packed_divisions::divideAsPlanned<kPolynomialPlan, lanes>(t, Tr);
+    packed_divisions::divideAsPlanned<kDivisionPlan<ResidualVector::dDelta>, lanes>(tD, Tr);
     // Z's sum over the polynomial terms, then the exponential elements of t' and
     // the rest of the sum: the products and their order are those of
     // compressibilityOfTerms.
@@ -638,15 +648,37 @@ double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, Dens
     return compressibilityFrom(tt, delta, d, t, tD);
 }
 
+namespace {
+
 // The values Z is formed from are the function's own: those nothing reads
 // after Z are not kept, and of the values of Tr alone only those of t and
 // t' are formed.
-double compressibilityOf(double Tr, double delta) {
+template <int lanes>
+QV_UNFOLD double compressibilityAlone(double Tr, double delta) {
     TemperatureTerms tt;
-    temperatureTermsFor<true>(Tr, tt);
+    temperatureTermsFor<true, lanes>(Tr, tt);
     DensityTerms d;
     double t[kResidualTerms], tD[kResidualTerms];
-    return compressibilityFrom(tt, delta, d, t, tD);
+    return compressibilityFrom<lanes>(tt, delta, d, t, tD);
+}
+
+#if defined(QV_AVX_DIVISIONS)
+// The same compiled for processors with AVX, four divisions to an
+// instruction: each lane of a packed division is rounded as the scalar
+// division, and the rest of the arithmetic is the same operations in the
+// same order (no contraction), so the bits are those of the SSE2 code.
+[[gnu::target("avx")]] double compressibilityAloneWithAvx(double Tr, double delta) {
+    return compressibilityAlone<4>(Tr, delta);
+}
+#endif
+
+}  // namespace
+
+double compressibilityOf(double Tr, double delta) {
+#if defined(QV_AVX_DIVISIONS)
+    if (__builtin_cpu_supports("avx")) return compressibilityAloneWithAvx(Tr, delta);
+#endif
+    return compressibilityAlone<2>(Tr, delta);
 }
 
 namespace {
