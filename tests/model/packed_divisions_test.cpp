@@ -115,10 +115,11 @@ TEST(PackedDivisions, EachOfFourLanesIsItsScalarChain) {
 }
 
 // Continuations from the nearest value, copies for equal chains, and the
-// longest chains side by side: 16 lane divisions (23 if each value formed
-// its own chain) in 11 instructions of two lanes: 7 beside 4 (5), 0 beside
-// 5 (2), 6 (1), then 1 (1) and 2 (2); in 9 of four: 7, 4, 0 and 5 (5), 6
-// (1), 1 (1), 2 (2).
+// longest lanes side by side: 16 lane divisions (23 if each value formed
+// its own chain). A value continued goes on in its source's lane: 0, 3, 1
+// and 2 in one lane of 5 steps (read after 2, 2, 3 and 5). In 9
+// instructions of two lanes: that lane beside 7 (5), 4 beside 5 (3), 6
+// (1); in 6 of four: 0, 7, 4 and 5 (5), 6 (1).
 TEST(PackedDivisions, PlanContinuesFromTheNearestQuotientAndPairsChains) {
     auto planned = [](int index) {
         for (int k = 0; k < kPlan.count; ++k)
@@ -134,8 +135,19 @@ TEST(PackedDivisions, PlanContinuesFromTheNearestQuotientAndPairsChains) {
     EXPECT_EQ(planned(4).from, -1);  // another divisor: its own chain
     EXPECT_EQ(planned(5).from, -1);
     EXPECT_EQ(kPlan.rounds, 3);
-    EXPECT_EQ(packed_divisions::divisionInstructionsOf(kPlan), 11);
-    EXPECT_EQ(packed_divisions::divisionInstructionsOf(kPlan, 4), 9);
+    constexpr packed_divisions::LaneSet lanes = packed_divisions::lanesOf(kPlan);
+    ASSERT_EQ(lanes.count, 5);
+    const packed_divisions::Lane& longest = lanes.lane[0];
+    EXPECT_EQ(longest.numerator, 0);
+    EXPECT_EQ(longest.length, 5);
+    ASSERT_EQ(longest.taps, 4);
+    const packed_divisions::Tap read[] = {{0, 2}, {3, 2}, {1, 3}, {2, 5}};
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_EQ(longest.tap[t].index, read[t].index);
+        EXPECT_EQ(longest.tap[t].step, read[t].step);
+    }
+    EXPECT_EQ(packed_divisions::divisionInstructionsOf(kPlan), 9);
+    EXPECT_EQ(packed_divisions::divisionInstructionsOf(kPlan, 4), 6);
 }
 
 }  // namespace
