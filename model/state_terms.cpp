@@ -171,15 +171,22 @@ constexpr bool hasDivisions(const Pending& p) { return p.divisor != 1 || p.trDiv
 // table, not 0, not a half power), and for t and tTr the exponential
 // elements, sigma E / Tr^q and -q sigma E / Tr^(q+1) (one numerator per
 // series, and for tTr per q).
-constexpr Plan divisionPlanOf(ResidualVector v, bool withExponentials = true) {
-    Pending all[kResidualTerms] = {};
-    int n = 0;
+// The polynomial elements of v that end in divisions, at all[n], all[n +
+// 1], ..., numbered from `first` on; returns the new n.
+constexpr int polynomialPendingOf(ResidualVector v, Pending* all, int n, int first = 0) {
     for (int i = 0; i < kPolynomialTerms; ++i) {
         const PolynomialElement e = polynomialElement(v, kPolynomialTerm[i]);
         if (isTrOnlyElement(v, i) || e.factor == 0 || isHalfPower(e)) continue;
-        const Pending p = pendingOf(i, e);
+        Pending p = pendingOf(i, e);
+        p.index += first;
         if (hasDivisions(p)) all[n++] = p;
     }
+    return n;
+}
+
+constexpr Plan divisionPlanOf(ResidualVector v, bool withExponentials = true) {
+    Pending all[kResidualTerms] = {};
+    int n = polynomialPendingOf(v, all, 0);
     if (withExponentials && (v == ResidualVector::value || v == ResidualVector::dTr)) {
         for (int e = 0; e < kExponentialTerms; ++e) {
             const ExponentialTerm x = kExponentialTerm[e];
@@ -597,9 +604,18 @@ constexpr Plan exponentialPlanOf() {
 
 inline constexpr Plan kExponentialPlan = exponentialPlanOf();
 
-// The polynomial elements of t that end in divisions (those of t' are
-// kDivisionPlan<ResidualVector::dDelta>).
-inline constexpr Plan kPolynomialPlan = divisionPlanOf(ResidualVector::value, false);
+// The polynomial elements of t and t' that end in divisions, in one plan:
+// those of t numbered i, those of t' kResidualTerms + i. (A numerator of
+// t' with the key of one of t is the same value, formed by the same
+// operations.)
+constexpr Plan polynomialPlanOf() {
+    Pending all[2 * kPolynomialTerms] = {};
+    int n = polynomialPendingOf(ResidualVector::value, all, 0);
+    n = polynomialPendingOf(ResidualVector::dDelta, all, n, kResidualTerms);
+    return packed_divisions::planOf(all, n);
+}
+
+inline constexpr Plan kPolynomialPlan = polynomialPlanOf();
 
 // The last element of the first part of Z's sum: the polynomial terms up to
 // an even element (the sum's pairs start at even elements).
@@ -629,8 +645,8 @@ QV_UNFOLD double compressibilityFrom(const TemperatureTerms& tt, double delta, D
     // Meanwhile the polynomial elements of t and t', which do not.
     polynomialElements<ResidualVector::value>(tt, d.p, t);
     polynomialElements<ResidualVector::dDelta>(tt, d.p, tD);
-    packed_divisions::divideAsPlanned<kPolynomialPlan, lanes>(t, Tr);
-    packed_divisions::divideAsPlanned<kDivisionPlan<ResidualVector::dDelta>, lanes>(tD, Tr);
+    packed_divisions::divideAsPlanned<kPolynomialPlan, lanes>(
+        [&](int i) -> double& { return i < kResidualTerms ? t[i] : tD[i - kResidualTerms]; }, Tr);
     // Z's sum over the polynomial terms, then the exponential elements of t' and
     // the rest of the sum: the products and their order are those of
     // compressibilityOfTerms.
