@@ -690,11 +690,13 @@ QV_UNFOLD double compressibilityAlone(double Tr, double delta) {
 
 }  // namespace
 
+double compressibilityWithoutAvxOf(double Tr, double delta) { return compressibilityAlone<2>(Tr, delta); }
+
 double compressibilityOf(double Tr, double delta) {
 #if defined(QV_AVX_DIVISIONS)
     if (__builtin_cpu_supports("avx")) return compressibilityAloneWithAvx(Tr, delta);
 #endif
-    return compressibilityAlone<2>(Tr, delta);
+    return compressibilityWithoutAvxOf(Tr, delta);
 }
 
 namespace {
