@@ -130,12 +130,6 @@ struct LaneSet {
     Lane lane[kMaxValues] = {};
 };
 
-constexpr int planIndexOf(const Plan& plan, int index) {
-    for (int k = 0; k < plan.count; ++k)
-        if (plan.value[k].index == index) return k;
-    return -1;
-}
-
 // Longer lanes first, and among equal ones those that start with an
 // integer divisor; stable.
 constexpr LaneSet lanesOf(const Plan& plan) {

@@ -166,11 +166,6 @@ constexpr Pending pendingOf(int index, const PolynomialElement& e) {
 
 constexpr bool hasDivisions(const Pending& p) { return p.divisor != 1 || p.trDivisions != 0; }
 
-// The elements of a vector that end in divisions (packed_divisions.h): the
-// polynomial elements formed per state (not read from the temperature's
-// table, not 0, not a half power), and for t and tTr the exponential
-// elements, sigma E / Tr^q and -q sigma E / Tr^(q+1) (one numerator per
-// series, and for tTr per q).
 // The polynomial elements of v that end in divisions, at all[n], all[n +
 // 1], ..., numbered from `first` on; returns the new n.
 constexpr int polynomialPendingOf(ResidualVector v, Pending* all, int n, int first = 0) {
@@ -184,6 +179,11 @@ constexpr int polynomialPendingOf(ResidualVector v, Pending* all, int n, int fir
     return n;
 }
 
+// The elements of a vector that end in divisions (packed_divisions.h): the
+// polynomial elements formed per state (not read from the temperature's
+// table, not 0, not a half power), and for t and tTr the exponential
+// elements, sigma E / Tr^q and -q sigma E / Tr^(q+1) (one numerator per
+// series, and for tTr per q).
 constexpr Plan divisionPlanOf(ResidualVector v, bool withExponentials = true) {
     Pending all[kResidualTerms] = {};
     int n = polynomialPendingOf(v, all, 0);
@@ -394,7 +394,7 @@ template <bool compressibilityOnly, int lanes = 2>
 QV_UNFOLD void temperatureTermsFor(double Tr, TemperatureTerms& out) {
     out.Tr = Tr;
     out.sqrtTr = std::sqrt(Tr);
-    // The numerators, then their divisions two at a time.
+    // The numerators, then their divisions `lanes` at a time.
     double x[kTemperatureValues];
     x[kInvTr] = 1.0;
     x[kInvTr2] = 1.0;
