@@ -1,17 +1,19 @@
-// Independent divisions, two at a time.
+// Independent divisions, two or four at a time.
 //
 // A set of values each ends in divisions: by an integer divisor, then by Tr
 // a number of times, each continuing the quotient before (x / d / Tr / Tr).
 // The divider takes two divisions at once (one packed SSE2 division of two
-// doubles, each lane rounded exactly as the scalar division), so the
-// divisions of different values are done side by side: chains of equal
-// length paired, step j of one lane beside step j of the other. Values with the same
-// numerator and divisor differ only in how often they divide by Tr: each
-// continues from the quotient of the one with the most divisions below its
-// own (x / Tr / Tr is (x / Tr) / Tr), a value with as many is a copy. Every
-// value's own divisions, their operands and their order are those of its
-// scalar form; a lane with nothing to divide divides 1.0 by 1.0 (exact) and
-// is discarded.
+// doubles, each lane rounded exactly as the scalar division; four with
+// AVX), so the divisions of different values are done side by side: lanes
+// of equal length together, step j of one lane beside step j of the
+// others. Values with the same numerator and divisor differ only in how
+// often they divide by Tr: each continues from the quotient of the one
+// with the most divisions below its own (x / Tr / Tr is (x / Tr) / Tr), in
+// the same lane, read when its own divisions are done; a value with as many
+// is a copy. So a lane's chain of dependent divisions is as long as its
+// longest value's own. Every value's own divisions, their operands and
+// their order are those of its scalar form; a lane with nothing to divide
+// divides 1.0 by 1.0 (exact) and is discarded.
 #pragma once
 
 #include <utility>
@@ -103,42 +105,110 @@ constexpr Plan planOf(const Pending* pending, int n) {
     return plan;
 }
 
-// The values of round r of a plan, those with divisions first.
-struct Round {
-    int count = 0;
-    int divided = 0;
-    Planned value[kMaxValues] = {};
+// The divisions of a plan as they are executed: one lane for each value
+// divided from its numerator, which goes on dividing by Tr for the values
+// that continue it (their sources are in the same lane), each read after
+// the step where its own divisions end; a copy is read with its source.
+// A value continued by two others with divisions of their own would need
+// two lanes: the plans never have one (a continuation takes the nearest
+// quotient), and lanesOf refuses it.
+struct Tap {
+    int index;
+    int step;  // read after this many division steps of its lane
 };
 
-constexpr Round roundOf(const Plan& plan, int r) {
-    Round round{};
+struct Lane {
+    int divisor = 1;  // of the first step (1: every step divides by Tr)
+    int length = 0;   // division steps
+    int numerator = -1;  // the index whose numerator the lane divides
+    int taps = 0;
+    Tap tap[kMaxValues] = {};
+};
+
+struct LaneSet {
+    int count = 0;
+    Lane lane[kMaxValues] = {};
+};
+
+// Longer lanes first, and among equal ones those that start with an
+// integer divisor; stable.
+constexpr LaneSet lanesOf(const Plan& plan) {
+    LaneSet set{};
     for (int k = 0; k < plan.count; ++k) {
-        const Planned& p = plan.value[k];
-        if (p.round != r) continue;
-        round.value[round.count++] = p;
-        if (p.divisor != 1 || p.trDivisions != 0) ++round.divided;
+        const Planned& root = plan.value[k];
+        if (root.from >= 0) continue;
+        Lane lane{};
+        lane.divisor = root.divisor;
+        lane.length = lengthOf(root);
+        lane.numerator = root.index;
+        if (lane.length == 0) throw "a value of the plan has no divisions";
+        lane.tap[lane.taps++] = {root.index, lane.length};
+        // Down the values that continue the last one read with divisions.
+        int at = root.index;
+        for (bool more = true; more;) {
+            more = false;
+            int next = -1;
+            for (int j = 0; j < plan.count; ++j) {
+                const Planned& v = plan.value[j];
+                if (v.from != at) continue;
+                if (v.trDivisions == 0) {
+                    lane.tap[lane.taps++] = {v.index, lane.length};
+                } else {
+                    if (next >= 0) throw "a value is continued by two values with divisions of their own";
+                    next = j;
+                }
+            }
+            if (next >= 0) {
+                lane.length += plan.value[next].trDivisions;
+                lane.tap[lane.taps++] = {plan.value[next].index, lane.length};
+                at = plan.value[next].index;
+                more = true;
+            }
+        }
+        set.lane[set.count++] = lane;
     }
-    return round;
+    // Every value of the plan is read from one lane.
+    int read = 0;
+    for (int l = 0; l < set.count; ++l) read += set.lane[l].taps;
+    if (read != plan.count) throw "a value of the plan is in no lane";
+    auto before = [](const Lane& x, const Lane& y) {
+        return 2 * x.length + (x.divisor != 1) > 2 * y.length + (y.divisor != 1);
+    };
+    for (int a = 1; a < set.count; ++a) {
+        const Lane x = set.lane[a];
+        int b = a;
+        for (; b > 0 && before(x, set.lane[b - 1]); --b) set.lane[b] = set.lane[b - 1];
+        set.lane[b] = x;
+    }
+    return set;
 }
 
-// The division instructions a plan takes: the longer chain of each pair.
-constexpr int divisionInstructionsOf(const Plan& plan) {
+// The division instructions a plan takes, `lanes` lanes to an
+// instruction: the longest of each group.
+constexpr int divisionInstructionsOf(const Plan& plan, int lanes = 2) {
+    const LaneSet set = lanesOf(plan);
     int total = 0;
-    for (int r = 0; r < plan.rounds; ++r) {
-        const Round round = roundOf(plan, r);
-        for (int k = 0; k < round.divided; k += 2) {
-            const int la = lengthOf(round.value[k]);
-            const int lb = k + 1 < round.divided ? lengthOf(round.value[k + 1]) : 0;
-            total += la > lb ? la : lb;
-        }
-    }
+    for (int k = 0; k < set.count; k += lanes) total += set.lane[k].length;  // the first is the longest
     return total;
 }
 
-// The divisor of step j of a value's chain; past its end, 1.0.
-[[gnu::always_inline]] inline double divisorAt(const Planned& p, int j, double Tr) {
-    if (j >= lengthOf(p)) return 1.0;
-    if (p.divisor != 1 && j == 0) return static_cast<double>(p.divisor);
+// The packed operands: two doubles (SSE2), or four (AVX, where the caller
+// is compiled for it).
+template <int lanes>
+struct LanesOf;
+template <>
+struct LanesOf<2> {
+    using type = DoublePair;
+};
+template <>
+struct LanesOf<4> {
+    using type = double __attribute__((vector_size(32)));
+};
+
+// The divisor of step j of a lane; past its end, 1.0.
+[[gnu::always_inline]] inline double divisorAt(const Lane& lane, int j, double Tr) {
+    if (j >= lane.length) return 1.0;
+    if (lane.divisor != 1 && j == 0) return static_cast<double>(lane.divisor);
     return Tr;
 }
 
@@ -152,38 +222,49 @@ template <int n, typename F>
     unfoldOver(f, std::make_integer_sequence<int, n>{});
 }
 
-// Round r of the plan on the values that at(index) names: the
-// continuations take their source's quotient, then the divisions go two at
-// a time.
-template <Plan plan, int r, typename At>
-[[gnu::always_inline]] inline void divideRound(At& at, double Tr) {
-    static constexpr Round s = roundOf(plan, r);
-    unfold<s.count>([&](auto k) QV_PACKED_UNFOLD {
-        if constexpr (s.value[k].from >= 0) at(s.value[k].index) = at(s.value[k].from);
-    });
-    unfold<(s.divided + 1) / 2>([&](auto k) QV_PACKED_UNFOLD {
-        constexpr Planned a = s.value[2 * k];
-        constexpr bool paired = 2 * k + 1 < s.divided;
-        constexpr Planned b = paired ? s.value[2 * k + 1] : Planned{a.index, -1, 1, 0, 0};
-        DoublePair x = {at(a.index), paired ? at(b.index) : 1.0};
-        constexpr int la = lengthOf(a), lb = lengthOf(b);
-        unfold<(la > lb ? la : lb)>([&](auto j) QV_PACKED_UNFOLD { x = x / DoublePair{divisorAt(a, j, Tr), divisorAt(b, j, Tr)}; });
-        at(a.index) = x[0];
-        if constexpr (paired) at(b.index) = x[1];
-    });
+// v = {value(0), value(1), ...}. (The operands are set through a
+// reference: a 32-byte vector passed by value would take the AVX calling
+// convention in code compiled without it.)
+template <typename Lanes, typename F, int... j>
+[[gnu::always_inline]] inline void lanesOfEach(Lanes& v, F& value, std::integer_sequence<int, j...>) {
+    v = Lanes{value(j)...};
+}
+
+template <typename Lanes, typename F>
+[[gnu::always_inline]] inline void fillLanes(Lanes& v, F&& value) {
+    lanesOfEach(v, value, std::make_integer_sequence<int, sizeof(Lanes) / sizeof(double)>{});
 }
 
 // Finishes every value of the plan, whose numerators at(index) names
-// (a double& for each index of the plan).
-template <Plan plan, typename At>
+// (a double& for each index of the plan): `lanes` lanes of lanesOf(plan)
+// to a division, each value read from its lane after its own steps.
+template <Plan plan, int lanes = 2, typename At>
 [[gnu::always_inline]] inline void divideAsPlanned(At&& at, double Tr) {
-    unfold<plan.rounds>([&](auto r) QV_PACKED_UNFOLD { divideRound<plan, r>(at, Tr); });
+    using Vector = typename LanesOf<lanes>::type;
+    static constexpr LaneSet set = lanesOf(plan);
+    unfold<(set.count + lanes - 1) / lanes>([&](auto k) QV_PACKED_UNFOLD {
+        // Vector lane j holds lane first + j; past the last, 1.0 divided
+        // by 1.0.
+        constexpr int first = lanes * k;
+        static constexpr auto laneIn = [](int j) { return first + j < set.count ? set.lane[first + j] : Lane{}; };
+        Vector x, divisor;
+        fillLanes(x, [&](int j) QV_PACKED_UNFOLD { return laneIn(j).numerator >= 0 ? at(laneIn(j).numerator) : 1.0; });
+        unfold<set.lane[first].length>([&](auto step) QV_PACKED_UNFOLD {
+            fillLanes(divisor, [&](int j) QV_PACKED_UNFOLD { return divisorAt(laneIn(j), step, Tr); });
+            x = x / divisor;
+            unfold<lanes>([&](auto j) QV_PACKED_UNFOLD {
+                unfold<laneIn(j).taps>([&](auto t) QV_PACKED_UNFOLD {
+                    if constexpr (laneIn(j).tap[t].step == step + 1) at(laneIn(j).tap[t].index) = x[int{j}];
+                });
+            });
+        });
+    });
 }
 
 // The same on the values out[index].
-template <Plan plan>
+template <Plan plan, int lanes = 2>
 [[gnu::always_inline]] inline void divideAsPlanned(double* __restrict out, double Tr) {
-    divideAsPlanned<plan>([out](int i) -> double& { return out[i]; }, Tr);
+    divideAsPlanned<plan, lanes>([out](int i) -> double& { return out[i]; }, Tr);
 }
 
 }  // namespace packed_divisions

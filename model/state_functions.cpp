@@ -73,11 +73,7 @@ double calcZofTV(double T, double v) {
     QV_COUNT(plainVectors, 2);
     double Tr, delta;
     reducedStateOf(T, v, Tr, delta);
-    TemperatureTerms tt;
-    temperatureTermsOf(Tr, tt);
-    DensityTerms d;
-    double t[kResidualTerms], tD[kResidualTerms];
-    return compressibilityWithTermsOf(tt, delta, d, t, tD);
+    return compressibilityOf(Tr, delta);
 }
 
 double calcDPDVofTV(double T, double v) {

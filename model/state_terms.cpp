@@ -17,6 +17,14 @@
 // The helpers below are unfolded into the code that uses them.
 #define QV_UNFOLD [[gnu::always_inline]] inline
 
+// Z alone has a variant for processors with AVX, chosen at run time, on
+// x86-64 ELF builds only: there the stack keeps the 32-byte alignment of
+// the four-lane operands, which GCC cannot give them in 64-bit Windows
+// code, nor in 32-bit code.
+#if defined(__x86_64__) && defined(__ELF__)
+#define QV_AVX_DIVISIONS 1
+#endif
+
 namespace {
 
 template <typename F, int... i>
@@ -158,6 +166,19 @@ constexpr Pending pendingOf(int index, const PolynomialElement& e) {
 
 constexpr bool hasDivisions(const Pending& p) { return p.divisor != 1 || p.trDivisions != 0; }
 
+// The polynomial elements of v that end in divisions, at all[n], all[n +
+// 1], ..., numbered from `first` on; returns the new n.
+constexpr int polynomialPendingOf(ResidualVector v, Pending* all, int n, int first = 0) {
+    for (int i = 0; i < kPolynomialTerms; ++i) {
+        const PolynomialElement e = polynomialElement(v, kPolynomialTerm[i]);
+        if (isTrOnlyElement(v, i) || e.factor == 0 || isHalfPower(e)) continue;
+        Pending p = pendingOf(i, e);
+        p.index += first;
+        if (hasDivisions(p)) all[n++] = p;
+    }
+    return n;
+}
+
 // The elements of a vector that end in divisions (packed_divisions.h): the
 // polynomial elements formed per state (not read from the temperature's
 // table, not 0, not a half power), and for t and tTr the exponential
@@ -165,13 +186,7 @@ constexpr bool hasDivisions(const Pending& p) { return p.divisor != 1 || p.trDiv
 // series, and for tTr per q).
 constexpr Plan divisionPlanOf(ResidualVector v, bool withExponentials = true) {
     Pending all[kResidualTerms] = {};
-    int n = 0;
-    for (int i = 0; i < kPolynomialTerms; ++i) {
-        const PolynomialElement e = polynomialElement(v, kPolynomialTerm[i]);
-        if (isTrOnlyElement(v, i) || e.factor == 0 || isHalfPower(e)) continue;
-        const Pending p = pendingOf(i, e);
-        if (hasDivisions(p)) all[n++] = p;
-    }
+    int n = polynomialPendingOf(v, all, 0);
     if (withExponentials && (v == ResidualVector::value || v == ResidualVector::dTr)) {
         for (int e = 0; e < kExponentialTerms; ++e) {
             const ExponentialTerm x = kExponentialTerm[e];
@@ -280,13 +295,21 @@ constexpr int kInvTr2 = 1;
 constexpr int kTrOnlyFirst = 2;
 constexpr int kTemperatureValues = kTrOnlyFirst + kTrOnlyElements;
 
-constexpr Plan temperaturePlanOf() {
+// The values of Tr alone that the state functions read: every one; or,
+// for Z alone, the elements of t and t' (not 1.0 / Tr, 1.0 / Tr / Tr nor
+// those of t'', which stay unformed). A value has the same bits in either
+// plan: its own numerator, divisor and divisions by Tr, whether it
+// continues another value's quotient or forms its own.
+constexpr Plan temperaturePlanOf(bool compressibilityOnly) {
     Pending all[kTemperatureValues] = {};
     int n = 0;
     const NumeratorKey one = {1, 0, 0, -1, 0, 1};  // the numerator 1, as a polynomial element's key writes it
-    all[n++] = {kInvTr, one, 1, 1};
-    all[n++] = {kInvTr2, one, 1, 2};
+    if (!compressibilityOnly) {
+        all[n++] = {kInvTr, one, 1, 1};
+        all[n++] = {kInvTr2, one, 1, 2};
+    }
     for (ResidualVector v : {ResidualVector::value, ResidualVector::dDelta, ResidualVector::dDelta2}) {
+        if (compressibilityOnly && v == ResidualVector::dDelta2) continue;
         for (int i = 0; i < kPolynomialTerms; ++i) {
             if (!isTrOnlyElement(v, i)) continue;
             const PolynomialElement e = polynomialElement(v, kPolynomialTerm[i]);
@@ -297,21 +320,23 @@ constexpr Plan temperaturePlanOf() {
     return packed_divisions::planOf(all, n);
 }
 
-inline constexpr Plan kTemperaturePlan = temperaturePlanOf();
+template <bool compressibilityOnly>
+inline constexpr Plan kTemperaturePlan = temperaturePlanOf(compressibilityOnly);
 
+template <bool compressibilityOnly>
 constexpr bool isTemperaturePlanned(int index) {
-    for (int k = 0; k < kTemperaturePlan.count; ++k)
-        if (kTemperaturePlan.value[k].index == index) return true;
+    for (int k = 0; k < kTemperaturePlan<compressibilityOnly>.count; ++k)
+        if (kTemperaturePlan<compressibilityOnly>.value[k].index == index) return true;
     return false;
 }
 
 // Element i of V, if it is a value of Tr alone, into x: its numerator where
 // its divisions are planned, else the element itself.
-template <ResidualVector V, int i>
+template <bool compressibilityOnly, ResidualVector V, int i>
 QV_UNFOLD void temperatureNumerator(const TemperatureTerms& tt, const double* noPowers, double* x) {
     if constexpr (isTrOnlyElement(V, i)) {
         constexpr int at = kTrOnlyFirst + trOnlySlot(V, i);
-        if constexpr (isTemperaturePlanned(at)) {
+        if constexpr (isTemperaturePlanned<compressibilityOnly>(at)) {
             constexpr int scale = pendingOf(at, polynomialElement(V, kPolynomialTerm[i])).key.f;
             x[at] = dividedByInteger<scale>(numeratorOf<V, i>(tt, noPowers));
         } else {
@@ -360,24 +385,41 @@ const SeriesCoefficients& seriesCoefficients() {
     return c;
 }
 
-void temperatureTermsOf(double Tr, TemperatureTerms& out) {
+namespace {
+
+// The values of Tr alone (temperatureTermsOf); for Z alone only those its
+// vectors t and t' read (the rest of out is left as it was). The divisions
+// go `lanes` at a time.
+template <bool compressibilityOnly, int lanes = 2>
+QV_UNFOLD void temperatureTermsFor(double Tr, TemperatureTerms& out) {
     out.Tr = Tr;
     out.sqrtTr = std::sqrt(Tr);
-    // The numerators, then their divisions two at a time.
+    // The numerators, then their divisions `lanes` at a time.
     double x[kTemperatureValues];
     x[kInvTr] = 1.0;
     x[kInvTr2] = 1.0;
     const double* noPowers = nullptr;  // the elements of Tr alone read no power of delta
     forEach<kPolynomialTerms>([&](auto i) {
-        temperatureNumerator<ResidualVector::value, i>(out, noPowers, x);
-        temperatureNumerator<ResidualVector::dDelta, i>(out, noPowers, x);
-        temperatureNumerator<ResidualVector::dDelta2, i>(out, noPowers, x);
+        temperatureNumerator<compressibilityOnly, ResidualVector::value, i>(out, noPowers, x);
+        temperatureNumerator<compressibilityOnly, ResidualVector::dDelta, i>(out, noPowers, x);
+        if constexpr (!compressibilityOnly) {
+            temperatureNumerator<compressibilityOnly, ResidualVector::dDelta2, i>(out, noPowers, x);
+        }
     });
-    packed_divisions::divideAsPlanned<kTemperaturePlan>(x, Tr);
-    out.invTr = x[kInvTr];
-    out.invTr2 = x[kInvTr2];
-    forEach<kTrOnlyElements>([&](auto k) { out.trOnly[k] = x[kTrOnlyFirst + k]; });
+    packed_divisions::divideAsPlanned<kTemperaturePlan<compressibilityOnly>, lanes>(x, Tr);
+    if constexpr (!compressibilityOnly) {
+        out.invTr = x[kInvTr];
+        out.invTr2 = x[kInvTr2];
+    }
+    forEach<kTrOnlyElements>([&](auto k) {
+        constexpr bool read = !compressibilityOnly || k < trOnlySlot(ResidualVector::dDelta2, 0);
+        if constexpr (read) out.trOnly[k] = x[kTrOnlyFirst + k];
+    });
 }
+
+}  // namespace
+
+void temperatureTermsOf(double Tr, TemperatureTerms& out) { temperatureTermsFor<false>(Tr, out); }
 
 namespace {
 
@@ -562,18 +604,28 @@ constexpr Plan exponentialPlanOf() {
 
 inline constexpr Plan kExponentialPlan = exponentialPlanOf();
 
-// The polynomial elements of t that end in divisions (those of t' are
-// kDivisionPlan<ResidualVector::dDelta>).
-inline constexpr Plan kPolynomialPlan = divisionPlanOf(ResidualVector::value, false);
+// The polynomial elements of t and t' that end in divisions, in one plan:
+// those of t numbered i, those of t' kResidualTerms + i. (A numerator of
+// t' with the key of one of t is the same value, formed by the same
+// operations.)
+constexpr Plan polynomialPlanOf() {
+    Pending all[2 * kPolynomialTerms] = {};
+    int n = polynomialPendingOf(ResidualVector::value, all, 0);
+    n = polynomialPendingOf(ResidualVector::dDelta, all, n, kResidualTerms);
+    return packed_divisions::planOf(all, n);
+}
+
+inline constexpr Plan kPolynomialPlan = polynomialPlanOf();
 
 // The last element of the first part of Z's sum: the polynomial terms up to
 // an even element (the sum's pairs start at even elements).
 constexpr int kPolynomialPairs = kPolynomialTerms / 2 * 2;
 
-}  // namespace
-
-double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
-                                  double* __restrict tD) {
+// Z at (tt.Tr, delta) with the values it is formed from into d, t and tD
+// (compressibilityWithTermsOf), the divisions `lanes` at a time.
+template <int lanes = 2>
+QV_UNFOLD double compressibilityFrom(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
+                                     double* __restrict tD) {
     QV_COUNT(residualTerms, 1);
     QV_COUNT(residualTermsDDelta, 1);
     const double Tr = tt.Tr;
@@ -587,14 +639,14 @@ double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, Dens
     d.E = E;
     forEach<kEOverTrValues>([&](auto k) { d.eOverTr[kMinExpTrPower + k] = E; });
     forEach<kExponentialTerms>([&](auto e) { t[kPolynomialTerms + e] = d.sigma[kExponentialTerm[e].series] * E; });
-    packed_divisions::divideAsPlanned<kExponentialPlan>(
+    packed_divisions::divideAsPlanned<kExponentialPlan, lanes>(
         [&](int i) -> double& { return i < kEOverTrValues ? d.eOverTr[kMinExpTrPower + i] : t[kPolynomialTerms + i - kEOverTrValues]; },
         Tr);
     // Meanwhile the polynomial elements of t and t', which do not.
     polynomialElements<ResidualVector::value>(tt, d.p, t);
     polynomialElements<ResidualVector::dDelta>(tt, d.p, tD);
-    packed_divisions::divideAsPlanned<kPolynomialPlan>(t, Tr);
-    divideInPairs<ResidualVector::dDelta>(tD, Tr);
+    packed_divisions::divideAsPlanned<kPolynomialPlan, lanes>(
+        [&](int i) -> double& { return i < kResidualTerms ? t[i] : tD[i - kResidualTerms]; }, Tr);
     // Z's sum over the polynomial terms, then the exponential elements of t' and
     // the rest of the sum: the products and their order are those of
     // compressibilityOfTerms.
@@ -603,6 +655,48 @@ double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, Dens
     const double head = coefficientSumOfPairs<0, kPolynomialPairs>(0.0, w);
     exponentialTermsDDeltaOf(d, sums, tD);
     return coefficientSumOfPairs<kPolynomialPairs, kResidualTerms>(head, w) + 1.0;
+}
+
+}  // namespace
+
+double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
+                                  double* __restrict tD) {
+    return compressibilityFrom(tt, delta, d, t, tD);
+}
+
+namespace {
+
+// The values Z is formed from are the function's own: those nothing reads
+// after Z are not kept, and of the values of Tr alone only those of t and
+// t' are formed.
+template <int lanes>
+QV_UNFOLD double compressibilityAlone(double Tr, double delta) {
+    TemperatureTerms tt;
+    temperatureTermsFor<true, lanes>(Tr, tt);
+    DensityTerms d;
+    double t[kResidualTerms], tD[kResidualTerms];
+    return compressibilityFrom<lanes>(tt, delta, d, t, tD);
+}
+
+#if defined(QV_AVX_DIVISIONS)
+// The same compiled for processors with AVX, four divisions to an
+// instruction: each lane of a packed division is rounded as the scalar
+// division, and the rest of the arithmetic is the same operations in the
+// same order (no contraction), so the bits are those of the SSE2 code.
+[[gnu::target("avx")]] double compressibilityAloneWithAvx(double Tr, double delta) {
+    return compressibilityAlone<4>(Tr, delta);
+}
+#endif
+
+}  // namespace
+
+double compressibilityWithoutAvxOf(double Tr, double delta) { return compressibilityAlone<2>(Tr, delta); }
+
+double compressibilityOf(double Tr, double delta) {
+#if defined(QV_AVX_DIVISIONS)
+    if (__builtin_cpu_supports("avx")) return compressibilityAloneWithAvx(Tr, delta);
+#endif
+    return compressibilityWithoutAvxOf(Tr, delta);
 }
 
 namespace {

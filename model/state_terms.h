@@ -96,6 +96,14 @@ double compressibilityOfTerms(double delta, const double t[kResidualTerms], cons
 double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& d,
                                   double t[kResidualTerms], double tD[kResidualTerms]);
 
+// Z = compressibilityWithTermsOf at (Tr, delta), bit for bit, forming only
+// what Z reads (temperatureTermsOf's values of t and t', not the rest). On
+// x86-64 ELF builds, where the processor has AVX, its divisions go four
+// to an instruction; elsewhere two, as compressibilityWithoutAvxOf forms
+// it (which the tests compare it with).
+double compressibilityOf(double Tr, double delta);
+double compressibilityWithoutAvxOf(double Tr, double delta);
+
 // dot(coefResidual, x) and dot(coefIdeal, x) (model/powers_and_sums.h):
 // the products formed two at a time, added one by one in index order from
 // 0.0.

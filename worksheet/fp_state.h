@@ -145,7 +145,9 @@ inline void leaveDefinedFloatingPoint(const CallerFloatingPoint& caller) {
 // it cannot be scheduled before this point (an asm with a memory clobber
 // orders memory, not values kept in registers).
 inline void pinArgument(double& argument) {
-#if defined(__GNUC__)
+#if defined(__GNUC__) && defined(QV_FP_X86)
+    asm volatile("" : "+x"(argument));  // in its SSE register, where the arithmetic takes it
+#elif defined(__GNUC__)
     asm volatile("" : "+m"(argument));
 #else
     (void)argument;

@@ -7,4 +7,8 @@
 extern XLOPER g_result;
 
 // Stores x as the number of g_result and returns the record's address.
-XLOPER* numResult(double x);
+inline XLOPER* numResult(double x) {
+    g_result.val.num = x;
+    g_result.xltype = xltypeNum;
+    return &g_result;
+}

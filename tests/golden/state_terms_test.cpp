@@ -82,7 +82,9 @@ int compareSumsAt(double Tr, double delta, const double* t, const double* tD, co
 
 // Z formed together with t, t' and the density's values
 // (compressibilityWithTermsOf) against Z of the separate vectors and those
-// vectors and values; returns the number of differences.
+// vectors and values, and Z formed alone (compressibilityOf, with AVX
+// where the processor has it, and compressibilityWithoutAvxOf) against
+// both; returns the number of differences.
 int compareCompressibilityWithTermsAt(const TemperatureTerms& tt, const DensityTerms& d, const double* t,
                                       const double* tD) {
     DensityTerms f;
@@ -95,6 +97,8 @@ int compareCompressibilityWithTermsAt(const TemperatureTerms& tt, const DensityT
                           << " delta=" << d.delta << ": " << a << " vs " << b;
     };
     check("Z", 0, compressibilityOfTerms(d.delta, t, tD), z);
+    check("Z alone", 0, z, compressibilityOf(tt.Tr, d.delta));
+    check("Z alone without AVX", 0, z, compressibilityWithoutAvxOf(tt.Tr, d.delta));
     for (int i = 0; i < kResidualTerms; ++i) {
         check("t", i, t[i], ft[i]);
         check("t'", i, tD[i], ftD[i]);

@@ -1,12 +1,14 @@
-// The packed divisions: every value of a plan, formed two at a time and
-// continued from other values' quotients, has the bits of its own scalar
-// chain x / d / Tr / ... / Tr, whatever the operands (subnormal, infinite,
-// NaN, signed zeros); and the plan pairs and continues as it says.
+// The packed divisions: every value of a plan, formed two (SSE2) or four
+// (AVX) at a time and continued from other values' quotients, has the bits
+// of its own scalar chain x / d / Tr / ... / Tr, whatever the operands
+// (subnormal, infinite, NaN, signed zeros); and the plan groups and
+// continues as it says.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "model/packed_divisions.h"
 #include "tests/common/test_support.h"
@@ -42,11 +44,22 @@ double scalarChain(double x, const Pending& p, double Tr) {
     return x;
 }
 
-int differencesAt(double a, double b, double c, double d, double Tr) {
+void divideTwoAtATime(double* x, double Tr) { packed_divisions::divideAsPlanned<kPlan, 2>(x, Tr); }
+
+#if defined(__x86_64__) && defined(__ELF__)
+#define QV_TEST_AVX 1
+[[gnu::target("avx")]] void divideFourAtATime(double* x, double Tr) {
+    packed_divisions::divideAsPlanned<kPlan, 4>(x, Tr);
+}
+#endif
+
+using Divide = void (*)(double*, double);
+
+int differencesAt(Divide divide, double a, double b, double c, double d, double Tr) {
     double x[kValues], y[kValues];
     numeratorsOf(a, b, c, d, x);
     numeratorsOf(a, b, c, d, y);
-    packed_divisions::divideAsPlanned<kPlan>(x, Tr);
+    divide(x, Tr);
     int differences = 0;
     for (int i = 0; i < kValues; ++i) {
         const double expected = scalarChain(y[i], kFixture[i], Tr);
@@ -57,32 +70,56 @@ int differencesAt(double a, double b, double c, double d, double Tr) {
     return differences;
 }
 
-TEST(PackedDivisions, EachLaneIsItsScalarChain) {
+int differencesAtRandomOperands(Divide divide) {
     std::mt19937_64 rng(20261213);
     std::uniform_real_distribution<double> exponent(-330, 330), sign(-1, 1);
     auto any = [&] { return std::pow(10.0, exponent(rng)) * (sign(rng) < 0 ? -1 : 1); };
     int differences = 0;
     for (int k = 0; k < 100000; ++k) {
         const double Tr = k % 2 ? any() : std::pow(10.0, exponent(rng) / 100);
-        differences += differencesAt(any(), any(), any(), any(), Tr);
+        const double a = any(), b = any(), c = any(), d = any();
+        differences += differencesAt(divide, a, b, c, d, Tr);
     }
-    EXPECT_EQ(differences, 0);
+    return differences;
 }
 
-TEST(PackedDivisions, EachLaneIsItsScalarChainAtZerosAndNonFiniteOperands) {
+int differencesAtOddOperands(Divide divide) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double odd[] = {0.0, -0.0, 1.0, -3.0, 5e-324, -2.2e-308, 1.7e308, inf, -inf, nan};
     int differences = 0;
     for (double x : odd)
-        for (double Tr : odd) differences += differencesAt(x, -x, x * 0.5, x, Tr);
-    EXPECT_EQ(differences, 0);
+        for (double Tr : odd) differences += differencesAt(divide, x, -x, x * 0.5, x, Tr);
+    return differences;
+}
+
+// The four-lane form where the processor (and the build) has AVX.
+Divide fourLanesOrSkip() {
+#if defined(QV_TEST_AVX)
+    if (__builtin_cpu_supports("avx")) return divideFourAtATime;
+#endif
+    return nullptr;
+}
+
+TEST(PackedDivisions, EachLaneIsItsScalarChain) { EXPECT_EQ(differencesAtRandomOperands(divideTwoAtATime), 0); }
+
+TEST(PackedDivisions, EachLaneIsItsScalarChainAtZerosAndNonFiniteOperands) {
+    EXPECT_EQ(differencesAtOddOperands(divideTwoAtATime), 0);
+}
+
+TEST(PackedDivisions, EachOfFourLanesIsItsScalarChain) {
+    const Divide four = fourLanesOrSkip();
+    if (!four) GTEST_SKIP() << "no AVX on this processor or build";
+    EXPECT_EQ(differencesAtRandomOperands(four), 0);
+    EXPECT_EQ(differencesAtOddOperands(four), 0);
 }
 
 // Continuations from the nearest value, copies for equal chains, and the
-// longest chains side by side: 16 lane divisions (23 if each value formed
-// its own chain) in 11 instructions: 7 beside 4 (5), 0 beside 5 (2), 6
-// (1), then 1 (1) and 2 (2).
+// longest lanes side by side: 16 lane divisions (23 if each value formed
+// its own chain). A value continued goes on in its source's lane: 0, 3, 1
+// and 2 in one lane of 5 steps (read after 2, 2, 3 and 5). In 9
+// instructions of two lanes: that lane beside 7 (5), 4 beside 5 (3), 6
+// (1); in 6 of four: 0, 7, 4 and 5 (5), 6 (1).
 TEST(PackedDivisions, PlanContinuesFromTheNearestQuotientAndPairsChains) {
     auto planned = [](int index) {
         for (int k = 0; k < kPlan.count; ++k)
@@ -98,7 +135,19 @@ TEST(PackedDivisions, PlanContinuesFromTheNearestQuotientAndPairsChains) {
     EXPECT_EQ(planned(4).from, -1);  // another divisor: its own chain
     EXPECT_EQ(planned(5).from, -1);
     EXPECT_EQ(kPlan.rounds, 3);
-    EXPECT_EQ(packed_divisions::divisionInstructionsOf(kPlan), 11);
+    constexpr packed_divisions::LaneSet lanes = packed_divisions::lanesOf(kPlan);
+    ASSERT_EQ(lanes.count, 5);
+    const packed_divisions::Lane& longest = lanes.lane[0];
+    EXPECT_EQ(longest.numerator, 0);
+    EXPECT_EQ(longest.length, 5);
+    ASSERT_EQ(longest.taps, 4);
+    const packed_divisions::Tap read[] = {{0, 2}, {3, 2}, {1, 3}, {2, 5}};
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_EQ(longest.tap[t].index, read[t].index);
+        EXPECT_EQ(longest.tap[t].step, read[t].step);
+    }
+    EXPECT_EQ(packed_divisions::divisionInstructionsOf(kPlan), 9);
+    EXPECT_EQ(packed_divisions::divisionInstructionsOf(kPlan, 4), 6);
 }
 
 }  // namespace
