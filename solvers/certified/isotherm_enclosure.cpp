@@ -30,8 +30,8 @@ constexpr double kShortestPiece = 2.5e-4;  // relative to delta: a quarter of a 
 constexpr int kTakenBackAcrossLoop = 4;    // Newton's steps taken back before it crosses a loop
 // Below this delta (the dilute vapour) the terms of s + Z hardly cancel, and
 // the sign-split range of the whole interval certifies its monotonicity for
-// a fifth of the Taylor model's work; above it, it fails (the saturated
-// vapour from about 0.064 on) and only adds to the Taylor model's cost.
+// a third of the Taylor model's work; above it, it fails (the saturated
+// vapour from about 0.064 on) and would only add to the Taylor model's cost.
 constexpr double kRangeFirstBelow = 0.06;
 
 // One of the two forms: Z - 1 (or s + Z - 1) = sum B[j] delta^j (j = 1..8)
