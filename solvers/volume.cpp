@@ -265,11 +265,45 @@ double estVofTP(double T, double P) {
     return Z * g_modelState.R * (T + 459.67) / (P * 144);
 }
 
+namespace {
+
+// The saturated volumes' ratio to their estimates, less one: least-squares
+// polynomials of degree 8 in the estimates' own variables (tau^0.187 for
+// the liquid, sqrt(tau) for the vapour, tau = 1 - T / Tc in R), fitted to
+// the model's saturated volumes from Tt to Tc. Within 3e-5 (median) and
+// 3e-4 of the liquid's volume, 6e-5 and 8e-3 of the vapour's up to 1 F
+// below Tc (some 2% in the last degree), against 5% and 3% for the
+// estimates: Newton's iteration for the certified enclosure of the solve
+// starts there.
+constexpr double kLiquidRatio[9] = {-0.52632920533815408, 9.8526221919952395,  -66.628752984876002,
+                                    247.00793618127622,   -566.44592492316076, 825.57341866400668,
+                                    -748.1015356088626,   386.0003071506469,   -86.748617611539032};
+constexpr double kVapourRatio[9] = {-0.096503657522705677, 3.2063458778673719,  -31.425293310502827,
+                                    176.2478924045956,     -602.67510710195938, 1271.0870643118237,
+                                    -1608.6454539639897,   1114.2051616655408,  -323.1738311729402};
+
+double ratioPolynomial(const double (&c)[9], double x) {
+    double y = c[8];
+    for (int j = 7; j >= 0; --j) y = y * x + c[j];
+    return y;
+}
+
+}  // namespace
+
 SearchRow saturatedRowOf(double T, double psat, bool liquid) {
     const FluidData& f = g_fluidData;
     const ModelState& m = g_modelState;
-    if (liquid) return {estVf(T), psat, 0.999, m.vmin, false, f.vc};
-    return {estVgAt(T, psat), psat, 0.99, f.vc, true, m.vmax};
+    if (liquid) {
+        SearchRow row = {estVf(T), psat, 0.999, m.vmin, false, f.vc};
+        // estVf is vc (1 - k tau^0.187): tau^0.187 from it, for one division.
+        const double x = (1 - row.vStart / f.vc) / m.estVfK;
+        row.rootEstimate = row.vStart * (1 + ratioPolynomial(kLiquidRatio, x));
+        return row;
+    }
+    SearchRow row = {estVgAt(T, psat), psat, 0.99, f.vc, true, m.vmax};
+    const double tau = 1 - (T + 459.67) / m.TcR;
+    if (tau > 0) row.rootEstimate = row.vStart * (1 + ratioPolynomial(kVapourRatio, std::sqrt(tau)));
+    return row;
 }
 
 SearchRow searchRowOf(double T, double P, int mode) {

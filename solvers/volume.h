@@ -1,6 +1,8 @@
 // Specific volume from temperature and pressure.
 #pragma once
 
+#include <limits>
+
 #include "model/state_terms.h"
 #include "solvers/certified/pressure_bounds.h"
 
@@ -23,6 +25,10 @@ struct SearchRow {
     double lowerLimit;
     bool lowerStopsOnSlope;  // saturated vapour: stop where the isotherm turns
     double upperLimit;
+    // Where the certified enclosure's Newton iteration starts, when it may
+    // start elsewhere than vStart (NaN: at vStart). It only places the
+    // enclosure; the search itself starts at vStart.
+    double rootEstimate = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The row solveV(T, P, mode) takes, for T strictly between Tt and Tc in the

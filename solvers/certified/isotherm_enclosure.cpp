@@ -28,6 +28,11 @@ constexpr double kNearRoot = 0.05;
 constexpr int kReachTries = 256;     // pieces monotoneReach tries
 constexpr double kShortestPiece = 2.5e-4;  // relative to delta: a quarter of a search step
 constexpr int kTakenBackAcrossLoop = 4;    // Newton's steps taken back before it crosses a loop
+// Below this delta (the dilute vapour) the terms of s + Z hardly cancel, and
+// the sign-split range of the whole interval certifies its monotonicity for
+// a third of the Taylor model's work; above it, it fails (the saturated
+// vapour from about 0.064 on) and would only add to the Taylor model's cost.
+constexpr double kRangeFirstBelow = 0.06;
 
 // One of the two forms: Z - 1 (or s + Z - 1) = sum B[j] delta^j (j = 1..8)
 // + E sum H[m] delta^(2m) (m = 1..topH).
@@ -427,6 +432,13 @@ bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB, int p
     // (e delta)' <= 15 e(dMax) on the interval (section 4): the powers of
     // e delta are at most 13.
     const double threshold = 16 * errorBound(zForm(*pe.iso), dMax);
+    if (dMax < kRangeFirstBelow) {
+        // Section 2's range bounds s + Z, of the reference function and of
+        // the solver's evaluation, from below on all of [dMin, dMax].
+        double lo, hi;
+        rangeOf(sForm(*pe.iso), dMin, dMax, lo, hi);
+        if (lo > threshold && lo >= kSignMargin) return true;
+    }
     return slopeSumAboveOn(*pe.iso, dMin, dMax, threshold, pieces);
 }
 

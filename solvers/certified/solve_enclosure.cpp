@@ -38,8 +38,11 @@ SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row)
     const double upperLimit = row.upperLimit;
     if (!(std::isfinite(v0) && down > 0 && down < 1)) return out;
 
+    // Newton's root only places the two sets, each certified on its own:
+    // where the row carries a nearer estimate of it, Newton starts there.
+    const double newtonStart = row.rootEstimate > 0 && std::isfinite(row.rootEstimate) ? row.rootEstimate : v0;
     PressureEnclosure pe;
-    pressureEnclosureOf(iso, row.target, v0, pe, false);
+    pressureEnclosureOf(iso, row.target, newtonStart, pe, false);
     if (!pe.usable) return out;
     const double root = rootVolume(pe);
     if (!(root > 0 && std::isfinite(root))) return out;

@@ -140,6 +140,49 @@ TEST(IsothermEnclosure, SlopeSumCertifiedAboveItsThresholdAtEveryDensity) {
     EXPECT_GT(certified, 1000);
 }
 
+// The dilute vapour's monotone stretches (below delta 0.06 the whole
+// interval's range is tried before the Taylor models): where
+// pressureMonotoneOn certifies [vA, vB], the evaluated s + Z is above
+// 15.9 e(dMax) at both ends and at 200 densities between. A third of the
+// isotherms lie above 1357 F, whose s + Z falls below zero from delta
+// 0.15 to 0.9 (the loop at large volumes): the intervals reaching there
+// from the dilute side must be refused.
+TEST(IsothermEnclosure, DiluteMonotoneStretchesHoldAtEveryDensity) {
+    Sampler s;
+    ensureModel();
+    const double vc = g_fluidData.vc;
+    long certified = 0, refusedAcrossDip = 0;
+    for (int k = 0; k < 3000; ++k) {
+        const double T = k % 3 == 0 ? s.uniform(1360, 1528) : sampleTemperature(s);
+        TemperatureTerms tt;
+        temperatureTermsOf(reducedTemperatureOf(T), tt);
+        IsothermBounds iso;
+        isothermBoundsAt(T, tt, iso);
+        // [da, db] in the dilute range (two in three), or reaching past it
+        // into the loop's range; from one ulp to many decades wide.
+        const double db = k % 3 == 2 ? s.logUniform(0.06, 0.9) : s.logUniform(1e-6, 0.0599);
+        const double da = std::max(1e-12, db / (1 + s.logUniform(1e-15, 1e3)));
+        const double vA = vc / db, vB = vc / da;
+        const double dMin = vc / vB, dMax = vc / vA;
+        double lo, hi;
+        if (!compressibilityRange(iso, dMax, dMax, lo, hi)) continue;
+        const double threshold = 15.9 * 0.5 * (hi - lo);  // e(dMax) is half the point range's width
+        PressureEnclosure pe;
+        pressureEnclosureAt(iso, 100, pe);
+        double least = INFINITY;
+        for (int j = 0; j <= 201; ++j)
+            least = std::min(least, evaluatedSlopeSum(tt, j == 201 ? dMax : dMin + (dMax - dMin) * j / 200.0));
+        if (!pressureMonotoneOn(pe, vA, vB)) {
+            refusedAcrossDip += !(least > 0);
+            continue;
+        }
+        ++certified;
+        ASSERT_GT(least, threshold) << "T " << T << " delta [" << dMin << ", " << dMax << "]";
+    }
+    EXPECT_GT(certified, 1000);
+    EXPECT_GT(refusedAcrossDip, 50);
+}
+
 // s + Z of the form with the isotherm's stored coefficients and the true
 // exponential, in long double: the function the Taylor model bounds.
 long double storedFormSlopeSum(const IsothermBounds& iso, long double delta) {

@@ -108,6 +108,27 @@ TEST(SolveV, SaturatedPropertiesFromTheSolveGiveTheStateFunctionsBits) {
     EXPECT_GT(notFormedOnLine, 0);
 }
 
+// The saturated rows carry an estimate of the solved volume for the
+// certified enclosure's Newton start: within the fit's stated error of
+// solveV's result from Tt to 1 F below Tc (next to Tc the fit leaves it), and ten
+// times nearer it than the search's start nearly everywhere.
+TEST(SolveV, SaturatedRowsEstimateTheSolvedVolumeCloserThanTheirStart) {
+    struct Side { bool liquid; int mode; double within; };
+    for (const Side side : {Side{true, 1, 4e-4}, Side{false, 2, 8e-3}}) {
+        int closer = 0, n = 0;
+        for (int i = 0; i <= 500; ++i) {
+            const double T = i == 0 ? Tt + 0.03 : i == 500 ? Tc - 1 : Tt + (Tc - Tt) * i / 500;
+            const SearchRow row = saturatedRowOf(T, calcPsat(T), side.liquid);
+            const double v = solveV(T, 0, side.mode);
+            ASSERT_TRUE(std::isfinite(row.rootEstimate)) << T;
+            EXPECT_NEAR(row.rootEstimate / v, 1, side.within) << "T " << T << " liquid " << side.liquid;
+            closer += std::fabs(row.rootEstimate / v - 1) * 10 < std::fabs(row.vStart / v - 1);
+            ++n;
+        }
+        EXPECT_GT(closer, n * 17 / 20) << "liquid " << side.liquid;
+    }
+}
+
 TEST(SolveV, PhaseIsChosenByComparingWithTheSaturationPressure) {
     const double p = calcPsat(100);
     EXPECT_TRUE(agreesToDigits(solveV(100, p, 3), 1.86133, 6));  // equal: vapour
