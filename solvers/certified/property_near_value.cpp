@@ -30,21 +30,12 @@ struct TermMajorants {
     double sT, sD, sR;
 };
 
-// The model's vectors at dHi, where the slope is formed.
-struct TermsAtEnd {
-    DensityTerms d;
-    double t[kResidualTerms], tD[kResidualTerms], tDD[kResidualTerms], tTr[kResidualTerms];
-};
-
-TermMajorants termMajorantsOver(const TemperatureTerms& tt, double dLo, double dHi, TermsAtEnd& at) {
-    DensityTerms& d = at.d;
-    densityTermsOf(tt, dHi, d);
-    double* t = at.t;
-    double* tD = at.tD;
-    double* tTr = at.tTr;
-    residualTermsOf(tt, d, t);
-    residualTermsDDeltaOf(tt, d, tD);
-    residualTermsDTrOf(tt, d, tTr);
+// The vectors t, t' and tTr at dHi, in at (with tt and d), are given.
+TermMajorants termMajorantsOver(const TemperatureTerms& tt, double dLo, double dHi, const TermsAtLowEnd& at) {
+    const DensityTerms& d = at.d;
+    const double* t = at.t;
+    const double* tD = at.tD;
+    const double* tTr = at.tTr;
     const double* a = coefResidual();
     double sT = 0, sD = 0, sR = 0;
     // A polynomial element is one monomial, a power of delta at most: its
@@ -107,7 +98,7 @@ struct SlopeSums {
     double A1, Z1, R1;
 };
 
-SlopeSums slopeSumsAt(const TemperatureTerms& tt, TermsAtEnd& at, double delta, double Tr) {
+SlopeSums slopeSumsAt(const TemperatureTerms& tt, TermsAtLowEnd& at, double delta, double Tr) {
     residualTermsDDelta2Of(tt, at.d, at.tDD);
     const double* a = coefResidual();
     const double d2 = delta * delta, d3 = d2 * delta;
@@ -129,10 +120,20 @@ SlopeSums slopeSumsAt(const TemperatureTerms& tt, TermsAtEnd& at, double delta, 
     return {A1, Z1, R1};
 }
 
+// tt, d, t, t' and tTr at (T, vLo) into at, as the state functions form them.
+void termsAtLowEndOf(double T, double vLo, TermsAtLowEnd& at) {
+    temperatureTermsOf(reducedTemperatureOf(T), at.tt);
+    densityTermsOf(at.tt, g_fluidData.vc / vLo, at.d);
+    residualTermsOf(at.tt, at.d, at.t);
+    residualTermsDDeltaOf(at.tt, at.d, at.tD);
+    residualTermsDTrOf(at.tt, at.d, at.tTr);
+}
+
 // The bound; with a target (X not NaN) the slope at dHi is formed only
 // where the bound from the absolute sums leaves X on the wanted side inside.
+// formed: the values at (T, vLo) already in it (termsAtLowEndOf's), or null.
 Interval nearValue(IsobarProperty property, double T, double vLo, double vHi, double atInside, double X,
-                   bool wantAbove) {
+                   bool wantAbove, TermsAtLowEnd* formed) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     if (!(vLo > 0 && vLo <= vHi && vHi <= vLo * kWidestRatio && std::isfinite(atInside) && std::isfinite(T)))
         return {nan, nan};
@@ -142,9 +143,10 @@ Interval nearValue(IsobarProperty property, double T, double vLo, double vHi, do
     const double dLo = f.vc / vHi, dHi = f.vc / vLo;
     // x >= ln(dHi / dLo) (ln(1 + z) <= z; the difference is exact).
     const double x = up((dHi - dLo) / dLo);
-    TemperatureTerms tt;
-    temperatureTermsOf(reducedTemperatureOf(T), tt);
-    TermsAtEnd at;
+    TermsAtLowEnd local;
+    if (!formed) termsAtLowEndOf(T, vLo, local);
+    TermsAtLowEnd& at = formed ? *formed : local;
+    const TemperatureTerms& tt = at.tt;
     const TermMajorants m = termMajorantsOver(tt, dLo, dHi, at);
     const double Tr = tt.Tr;
     const double Rj = f.Rj;
@@ -225,10 +227,25 @@ Interval nearValue(IsobarProperty property, double T, double vLo, double vHi, do
 }  // namespace
 
 Interval propertyNearValue(IsobarProperty property, double T, double vLo, double vHi, double atInside) {
-    return nearValue(property, T, vLo, vHi, atInside, std::numeric_limits<double>::quiet_NaN(), false);
+    return nearValue(property, T, vLo, vHi, atInside, std::numeric_limits<double>::quiet_NaN(), false, nullptr);
 }
 
 Interval propertyNearValueFor(IsobarProperty property, double T, double vLo, double vHi, double atInside, double X,
                               bool wantAbove) {
-    return nearValue(property, T, vLo, vHi, atInside, X, wantAbove);
+    return nearValue(property, T, vLo, vHi, atInside, X, wantAbove, nullptr);
+}
+
+// calcSofTV and calcHofTV after they form d, t, t' and Z at (T, vLo): the
+// same operations on the same operands.
+double propertyAtLowEnd(IsobarProperty property, double T, double vLo, TermsAtLowEnd& at) {
+    temperatureTermsOf(reducedTemperatureOf(T), at.tt);
+    at.Z = compressibilityWithTermsOf(at.tt, g_fluidData.vc / vLo, at.d, at.t, at.tD);
+    return property == IsobarProperty::enthalpy ? enthalpyOfTerms(T, vLo, at.tt, at.d, at.t, at.Z)
+                                                : entropyOfTerms(at.tt, at.d, at.t);
+}
+
+Interval propertyNearLowEndFor(IsobarProperty property, double T, double vLo, double vHi, double atLow,
+                               TermsAtLowEnd& at, double X, bool wantAbove) {
+    residualTermsDTrWithTermsOf(at.tt, at.d, at.t, at.tTr);
+    return nearValue(property, T, vLo, vHi, atLow, X, wantAbove, &at);
 }

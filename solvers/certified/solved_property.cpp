@@ -23,19 +23,26 @@ TargetSide sideOf(const Interval& b, double X, bool wantAbove) {
     return X < b.lo ? TargetSide::below : TargetSide::unknown;
 }
 
-}  // namespace
-
-TargetSide targetAgainstPropertyOver(IsobarProperty property, double T, double vLo, double vHi, double atInside,
-                                     double X, bool wantAbove) {
+// The side from the cheap bound cheap, and from the tight forms where it
+// does not settle it.
+TargetSide sideByCheapBoundThenTightForms(const Interval& cheap, IsobarProperty property, double T, double vLo,
+                                          double vHi, double X, bool wantAbove) {
     QV_COUNT_PBOUND(comparisons);
-    if (sideOf(propertyNearValueFor(property, T, vLo, vHi, atInside, X, wantAbove), X, wantAbove) !=
-        TargetSide::unknown) {
+    if (sideOf(cheap, X, wantAbove) != TargetSide::unknown) {
         QV_COUNT_PBOUND(byCheapBound);
         return wantAbove ? TargetSide::above : TargetSide::below;
     }
     const TargetSide side = sideOf(isobarPropertyOver(property, T, vLo, vHi), X, wantAbove);
     if (side != TargetSide::unknown) QV_COUNT_PBOUND(byTightForms);
     return side;
+}
+
+}  // namespace
+
+TargetSide targetAgainstPropertyOver(IsobarProperty property, double T, double vLo, double vHi, double atInside,
+                                     double X, bool wantAbove) {
+    return sideByCheapBoundThenTightForms(propertyNearValueFor(property, T, vLo, vHi, atInside, X, wantAbove),
+                                          property, T, vLo, vHi, X, wantAbove);
 }
 
 StepComparison targetAgainstStepByItsEnclosure(IsobarProperty property, double T, double P, double X,
@@ -46,11 +53,17 @@ StepComparison targetAgainstStepByItsEnclosure(IsobarProperty property, double T
     const SolveEnclosure e = solveEnclosureOf(iso, searchRowOf(T, P, kStateTP));
     if (!e.usable) return out;
     out.enclosed = true;
-    const double atRoot = isobarPropertyOfTV(property, T, e.vRoot);
-    out.atRoot = atRoot;
-    const bool above = X - atRoot > clearance;
-    out.clear = above || atRoot - X > clearance;
-    if (out.clear) out.side = targetAgainstPropertyOver(property, T, e.vLo, e.vHi, atRoot, X, above);
+    // The value at the enclosure's lower end, whose vectors the cheap bound
+    // forms anyway (at its largest delta), rather than at its root.
+    TermsAtLowEnd at;
+    const double atLow = propertyAtLowEnd(property, T, e.vLo, at);
+    out.atEnclosure = atLow;
+    const bool above = X - atLow > clearance;
+    out.clear = above || atLow - X > clearance;
+    if (out.clear) {
+        const Interval cheap = propertyNearLowEndFor(property, T, e.vLo, e.vHi, atLow, at, X, above);
+        out.side = sideByCheapBoundThenTightForms(cheap, property, T, e.vLo, e.vHi, X, above);
+    }
     return out;
 }
 

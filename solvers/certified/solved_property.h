@@ -28,14 +28,15 @@ TargetSide targetAgainstPropertyOver(IsobarProperty property, double T, double v
                                      double X, bool wantAbove);
 
 // The same against the property of solveV(T, P, 3)'s volume, the property
-// at the enclosure's own root steering: where it lies more than clearance
-// from X, X is compared with the bounds on that side; side is unknown
-// otherwise, and enclosed false where the enclosure is not certified.
+// at one volume of the enclosure (its lower end) steering: where it lies
+// more than clearance from X, X is compared with the bounds on that side;
+// side is unknown otherwise, and enclosed false where the enclosure is not
+// certified.
 struct StepComparison {
     TargetSide side;
     bool enclosed;
-    bool clear;     // the value at the enclosure's root lies more than clearance from X
-    double atRoot;  // that value (NaN where not enclosed)
+    bool clear;          // the value inside the enclosure lies more than clearance from X
+    double atEnclosure;  // that value (NaN where not enclosed)
 };
 StepComparison targetAgainstStepByItsEnclosure(IsobarProperty property, double T, double P, double X,
                                                double clearance);
