@@ -11,6 +11,7 @@
 #include "model/powers_and_sums.h"
 #include "model/state_functions.h"
 #include "model/state_terms.h"
+#include "solvers/certified/unrolled.h"
 
 namespace {
 
@@ -40,12 +41,12 @@ TermMajorants termMajorantsOver(const TemperatureTerms& tt, double dLo, double d
     double sT = 0, sD = 0, sR = 0;
     // A polynomial element is one monomial, a power of delta at most: its
     // largest absolute value is at dHi.
-    for (int i = 0; i < kPolynomialTerms; ++i) {
+    unrolled<kPolynomialTerms>([&](auto i) {
         const double ai = std::fabs(a[i]);
         sT += ai * std::fabs(t[i]);
         sD += ai * std::fabs(tD[i]);
         sR += ai * std::fabs(tTr[i]);
-    }
+    });
     sD *= dHi;
     // An exponential element: E / Tr^q times a series. E = exp(-gamma
     // delta^2) is largest at dLo, at most E(dHi) exp(gamma (dHi^2 - dLo^2))
@@ -56,27 +57,27 @@ TermMajorants termMajorantsOver(const TemperatureTerms& tt, double dLo, double d
     const double y = up(gd2 * (3 * (dHi / dLo - 1) + 4 * kU) + 2 * kU);
     const double spreadE = 1 + 2 * y;
     double S0[kSeriesFactors], S1[kSeriesFactors];
-    for (int s = 0; s < kSeriesFactors; ++s) {
+    unrolled<kSeriesFactors>([&](auto s) {
         // S0 = sum |A_j| delta^n, S1 = delta sum |A_j| (n delta^(n-1) + 2 gamma delta^(n+1)).
-        const SeriesFactor& f = kSeriesFactor[s];
+        constexpr SeriesFactor f = kSeriesFactor[s];
         double s0 = 0, s1 = 0;
-        for (int j = 0; j < f.count; ++j) {
-            const int n = f.term[j].deltaPower;
+        unrolled<f.count>([&](auto j) {
+            constexpr int n = f.term[j].deltaPower;
             const double A = std::fabs(sc.a[s][j]);
             s0 += A * d.p[n];
             s1 += A * (n * d.p[n] + sc.twoGamma * d.p[n + 2]);
-        }
+        });
         S0[s] = s0;
         S1[s] = s1;
-    }
-    for (int e = 0; e < kExponentialTerms; ++e) {
-        const ExponentialTerm x = kExponentialTerm[e];
+    });
+    unrolled<kExponentialTerms>([&](auto e) {
+        constexpr ExponentialTerm x = kExponentialTerm[e];
         const double ae = std::fabs(a[kPolynomialTerms + e]) * (d.eOverTr[x.trPower] * spreadE);
         sT += ae * S0[x.series];
         sD += ae * S1[x.series];
         // tTr = -q sigma E / Tr^(q+1).
         sR += ae * (x.trPower * S0[x.series] * tt.invTr);
-    }
+    });
     return {up(sT), up(sD), up(sR)};
 }
 
@@ -103,20 +104,21 @@ SlopeSums slopeSumsAt(const TemperatureTerms& tt, TermsAtLowEnd& at, double delt
     const double* a = coefResidual();
     const double d2 = delta * delta, d3 = d2 * delta;
     double A1 = 0, Z1 = 0, R1 = 0;
-    for (int i = 0; i < kResidualTerms; ++i) {
+    unrolled<kResidualTerms>([&](auto i) {
         const double dt = delta * at.t[i];
         const double d2tD = d2 * at.tD[i];
         double w;
-        if (i < kPolynomialTerms) {
-            w = trDerivativePower(i) * at.tTr[i];
+        if constexpr (i < kPolynomialTerms) {
+            constexpr int n = trDerivativePower(i);
+            w = n * at.tTr[i];
         } else {
-            const int q = kExponentialTerm[i - kPolynomialTerms].trPower;
+            constexpr int q = kExponentialTerm[i - kPolynomialTerms].trPower;
             w = -q * delta * at.tD[i] / Tr;
         }
         A1 += a[i] * (dt + d2tD);
         Z1 += a[i] * ((dt + 3 * d2tD) + d3 * at.tDD[i]);
         R1 += a[i] * (delta * at.tTr[i] + delta * w);
-    }
+    });
     return {A1, Z1, R1};
 }
 
