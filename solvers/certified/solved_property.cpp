@@ -53,17 +53,30 @@ StepComparison targetAgainstStepByItsEnclosure(IsobarProperty property, double T
     const SolveEnclosure e = solveEnclosureOf(iso, searchRowOf(T, P, kStateTP));
     if (!e.usable) return out;
     out.enclosed = true;
-    // The value at the enclosure's lower end, whose vectors the cheap bound
-    // forms anyway (at its largest delta), rather than at its root.
+    // First the value at the enclosure's lower end, whose vectors the cheap
+    // bound forms anyway (at its largest delta); where its bound settles the
+    // comparison, that is all. Otherwise as from the value at the
+    // enclosure's root, the solve's own estimate, which steers better where
+    // the enclosure is wide.
     TermsAtLowEnd at;
     const double atLow = propertyAtLowEnd(property, T, e.vLo, at);
-    out.atEnclosure = atLow;
-    const bool above = X - atLow > clearance;
-    out.clear = above || atLow - X > clearance;
-    if (out.clear) {
-        const Interval cheap = propertyNearLowEndFor(property, T, e.vLo, e.vHi, atLow, at, X, above);
-        out.side = sideByCheapBoundThenTightForms(cheap, property, T, e.vLo, e.vHi, X, above);
+    const bool aboveLow = X - atLow > clearance;
+    if (aboveLow || atLow - X > clearance) {
+        const Interval cheap = propertyNearLowEndFor(property, T, e.vLo, e.vHi, atLow, at, X, aboveLow);
+        if (sideOf(cheap, X, aboveLow) != TargetSide::unknown) {
+            QV_COUNT_PBOUND(comparisons);
+            QV_COUNT_PBOUND(byCheapBound);
+            out.clear = true;
+            out.atEnclosure = atLow;
+            out.side = aboveLow ? TargetSide::above : TargetSide::below;
+            return out;
+        }
     }
+    const double atRoot = isobarPropertyOfTV(property, T, e.vRoot);
+    out.atEnclosure = atRoot;
+    const bool above = X - atRoot > clearance;
+    out.clear = above || atRoot - X > clearance;
+    if (out.clear) out.side = targetAgainstPropertyOver(property, T, e.vLo, e.vHi, atRoot, X, above);
     return out;
 }
 
