@@ -117,6 +117,7 @@
 #include "model/maths.h"
 #include "model/model_state.h"
 #include "model/state_functions.h"
+#include "solvers/certified/unrolled.h"
 
 namespace {
 
@@ -135,14 +136,6 @@ constexpr bool termsFitTheForms() {
     return true;
 }
 static_assert(termsFitTheForms(), "a term lies outside the bounds' forms");
-
-// f(std::integral_constant<int, i>) for i = 0..n-1, in order, unrolled.
-template <int n, class F>
-[[gnu::always_inline]] inline void unrolled(F&& f) {
-    [&]<int... i>(std::integer_sequence<int, i...>) {
-        (f(std::integral_constant<int, i>{}), ...);
-    }(std::make_integer_sequence<int, n>{});
-}
 
 // The coefficients of Z (lane 0) and of s + Z (lane 1) at one power, added
 // to side by side: each lane's sum and |value| are the scalar operations'.

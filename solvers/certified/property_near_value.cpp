@@ -11,6 +11,7 @@
 #include "model/powers_and_sums.h"
 #include "model/state_functions.h"
 #include "model/state_terms.h"
+#include "solvers/certified/unrolled.h"
 
 namespace {
 
@@ -30,31 +31,22 @@ struct TermMajorants {
     double sT, sD, sR;
 };
 
-// The model's vectors at dHi, where the slope is formed.
-struct TermsAtEnd {
-    DensityTerms d;
-    double t[kResidualTerms], tD[kResidualTerms], tDD[kResidualTerms], tTr[kResidualTerms];
-};
-
-TermMajorants termMajorantsOver(const TemperatureTerms& tt, double dLo, double dHi, TermsAtEnd& at) {
-    DensityTerms& d = at.d;
-    densityTermsOf(tt, dHi, d);
-    double* t = at.t;
-    double* tD = at.tD;
-    double* tTr = at.tTr;
-    residualTermsOf(tt, d, t);
-    residualTermsDDeltaOf(tt, d, tD);
-    residualTermsDTrOf(tt, d, tTr);
+// The vectors t, t' and tTr at dHi, in at (with tt and d), are given.
+TermMajorants termMajorantsOver(const TemperatureTerms& tt, double dLo, double dHi, const TermsAtLowEnd& at) {
+    const DensityTerms& d = at.d;
+    const double* t = at.t;
+    const double* tD = at.tD;
+    const double* tTr = at.tTr;
     const double* a = coefResidual();
     double sT = 0, sD = 0, sR = 0;
     // A polynomial element is one monomial, a power of delta at most: its
     // largest absolute value is at dHi.
-    for (int i = 0; i < kPolynomialTerms; ++i) {
+    unrolled<kPolynomialTerms>([&](auto i) {
         const double ai = std::fabs(a[i]);
         sT += ai * std::fabs(t[i]);
         sD += ai * std::fabs(tD[i]);
         sR += ai * std::fabs(tTr[i]);
-    }
+    });
     sD *= dHi;
     // An exponential element: E / Tr^q times a series. E = exp(-gamma
     // delta^2) is largest at dLo, at most E(dHi) exp(gamma (dHi^2 - dLo^2))
@@ -65,27 +57,27 @@ TermMajorants termMajorantsOver(const TemperatureTerms& tt, double dLo, double d
     const double y = up(gd2 * (3 * (dHi / dLo - 1) + 4 * kU) + 2 * kU);
     const double spreadE = 1 + 2 * y;
     double S0[kSeriesFactors], S1[kSeriesFactors];
-    for (int s = 0; s < kSeriesFactors; ++s) {
+    unrolled<kSeriesFactors>([&](auto s) {
         // S0 = sum |A_j| delta^n, S1 = delta sum |A_j| (n delta^(n-1) + 2 gamma delta^(n+1)).
-        const SeriesFactor& f = kSeriesFactor[s];
+        constexpr SeriesFactor f = kSeriesFactor[s];
         double s0 = 0, s1 = 0;
-        for (int j = 0; j < f.count; ++j) {
-            const int n = f.term[j].deltaPower;
+        unrolled<f.count>([&](auto j) {
+            constexpr int n = f.term[j].deltaPower;
             const double A = std::fabs(sc.a[s][j]);
             s0 += A * d.p[n];
             s1 += A * (n * d.p[n] + sc.twoGamma * d.p[n + 2]);
-        }
+        });
         S0[s] = s0;
         S1[s] = s1;
-    }
-    for (int e = 0; e < kExponentialTerms; ++e) {
-        const ExponentialTerm x = kExponentialTerm[e];
+    });
+    unrolled<kExponentialTerms>([&](auto e) {
+        constexpr ExponentialTerm x = kExponentialTerm[e];
         const double ae = std::fabs(a[kPolynomialTerms + e]) * (d.eOverTr[x.trPower] * spreadE);
         sT += ae * S0[x.series];
         sD += ae * S1[x.series];
         // tTr = -q sigma E / Tr^(q+1).
         sR += ae * (x.trPower * S0[x.series] * tt.invTr);
-    }
+    });
     return {up(sT), up(sD), up(sR)};
 }
 
@@ -107,32 +99,43 @@ struct SlopeSums {
     double A1, Z1, R1;
 };
 
-SlopeSums slopeSumsAt(const TemperatureTerms& tt, TermsAtEnd& at, double delta, double Tr) {
+SlopeSums slopeSumsAt(const TemperatureTerms& tt, TermsAtLowEnd& at, double delta, double Tr) {
     residualTermsDDelta2Of(tt, at.d, at.tDD);
     const double* a = coefResidual();
     const double d2 = delta * delta, d3 = d2 * delta;
     double A1 = 0, Z1 = 0, R1 = 0;
-    for (int i = 0; i < kResidualTerms; ++i) {
+    unrolled<kResidualTerms>([&](auto i) {
         const double dt = delta * at.t[i];
         const double d2tD = d2 * at.tD[i];
         double w;
-        if (i < kPolynomialTerms) {
-            w = trDerivativePower(i) * at.tTr[i];
+        if constexpr (i < kPolynomialTerms) {
+            constexpr int n = trDerivativePower(i);
+            w = n * at.tTr[i];
         } else {
-            const int q = kExponentialTerm[i - kPolynomialTerms].trPower;
+            constexpr int q = kExponentialTerm[i - kPolynomialTerms].trPower;
             w = -q * delta * at.tD[i] / Tr;
         }
         A1 += a[i] * (dt + d2tD);
         Z1 += a[i] * ((dt + 3 * d2tD) + d3 * at.tDD[i]);
         R1 += a[i] * (delta * at.tTr[i] + delta * w);
-    }
+    });
     return {A1, Z1, R1};
+}
+
+// tt, d, t, t' and tTr at (T, vLo) into at, as the state functions form them.
+void termsAtLowEndOf(double T, double vLo, TermsAtLowEnd& at) {
+    temperatureTermsOf(reducedTemperatureOf(T), at.tt);
+    densityTermsOf(at.tt, g_fluidData.vc / vLo, at.d);
+    residualTermsOf(at.tt, at.d, at.t);
+    residualTermsDDeltaOf(at.tt, at.d, at.tD);
+    residualTermsDTrOf(at.tt, at.d, at.tTr);
 }
 
 // The bound; with a target (X not NaN) the slope at dHi is formed only
 // where the bound from the absolute sums leaves X on the wanted side inside.
+// formed: the values at (T, vLo) already in it (termsAtLowEndOf's), or null.
 Interval nearValue(IsobarProperty property, double T, double vLo, double vHi, double atInside, double X,
-                   bool wantAbove) {
+                   bool wantAbove, TermsAtLowEnd* formed) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     if (!(vLo > 0 && vLo <= vHi && vHi <= vLo * kWidestRatio && std::isfinite(atInside) && std::isfinite(T)))
         return {nan, nan};
@@ -142,9 +145,10 @@ Interval nearValue(IsobarProperty property, double T, double vLo, double vHi, do
     const double dLo = f.vc / vHi, dHi = f.vc / vLo;
     // x >= ln(dHi / dLo) (ln(1 + z) <= z; the difference is exact).
     const double x = up((dHi - dLo) / dLo);
-    TemperatureTerms tt;
-    temperatureTermsOf(reducedTemperatureOf(T), tt);
-    TermsAtEnd at;
+    TermsAtLowEnd local;
+    if (!formed) termsAtLowEndOf(T, vLo, local);
+    TermsAtLowEnd& at = formed ? *formed : local;
+    const TemperatureTerms& tt = at.tt;
     const TermMajorants m = termMajorantsOver(tt, dLo, dHi, at);
     const double Tr = tt.Tr;
     const double Rj = f.Rj;
@@ -225,10 +229,25 @@ Interval nearValue(IsobarProperty property, double T, double vLo, double vHi, do
 }  // namespace
 
 Interval propertyNearValue(IsobarProperty property, double T, double vLo, double vHi, double atInside) {
-    return nearValue(property, T, vLo, vHi, atInside, std::numeric_limits<double>::quiet_NaN(), false);
+    return nearValue(property, T, vLo, vHi, atInside, std::numeric_limits<double>::quiet_NaN(), false, nullptr);
 }
 
 Interval propertyNearValueFor(IsobarProperty property, double T, double vLo, double vHi, double atInside, double X,
                               bool wantAbove) {
-    return nearValue(property, T, vLo, vHi, atInside, X, wantAbove);
+    return nearValue(property, T, vLo, vHi, atInside, X, wantAbove, nullptr);
+}
+
+// calcSofTV and calcHofTV after they form d, t, t' and Z at (T, vLo): the
+// same operations on the same operands.
+double propertyAtLowEnd(IsobarProperty property, double T, double vLo, TermsAtLowEnd& at) {
+    temperatureTermsOf(reducedTemperatureOf(T), at.tt);
+    at.Z = compressibilityWithTermsOf(at.tt, g_fluidData.vc / vLo, at.d, at.t, at.tD);
+    return property == IsobarProperty::enthalpy ? enthalpyOfTerms(T, vLo, at.tt, at.d, at.t, at.Z)
+                                                : entropyOfTerms(at.tt, at.d, at.t);
+}
+
+Interval propertyNearLowEndFor(IsobarProperty property, double T, double vLo, double vHi, double atLow,
+                               TermsAtLowEnd& at, double X, bool wantAbove) {
+    residualTermsDTrWithTermsOf(at.tt, at.d, at.t, at.tTr);
+    return nearValue(property, T, vLo, vHi, atLow, X, wantAbove, &at);
 }

@@ -9,6 +9,7 @@
 // docs/certified_decisions.md (section "The cheap bound near a value").
 #pragma once
 
+#include "model/state_terms.h"
 #include "solvers/certified/rounded_interval.h"
 #include "solvers/certified/temperature_bisection.h"
 
@@ -39,3 +40,23 @@ Interval propertyNearValue(IsobarProperty property, double T, double vLo, double
 // bound from the absolute sums alone does not settle it.
 Interval propertyNearValueFor(IsobarProperty property, double T, double vLo, double vHi, double atInside, double X,
                               bool wantAbove);
+
+// The model's values at (T, vLo): delta = fl(vc / vLo), the largest delta of
+// an interval [vLo, vHi], where the bound forms its sums and its slope. The
+// property's value at vLo and its bound over [vLo, vHi] share them.
+struct TermsAtLowEnd {
+    TemperatureTerms tt;
+    DensityTerms d;
+    double t[kResidualTerms], tD[kResidualTerms], tDD[kResidualTerms], tTr[kResidualTerms];
+    double Z;
+};
+
+// isobarPropertyOfTV(property, T, vLo), bit for bit, the values it is formed
+// from left in at.
+double propertyAtLowEnd(IsobarProperty property, double T, double vLo, TermsAtLowEnd& at);
+
+// propertyNearValueFor(property, T, vLo, vHi, atLow, X, wantAbove) where
+// atLow = propertyAtLowEnd(property, T, vLo, at): the same interval, from the
+// values already in at.
+Interval propertyNearLowEndFor(IsobarProperty property, double T, double vLo, double vHi, double atLow,
+                               TermsAtLowEnd& at, double X, bool wantAbove);

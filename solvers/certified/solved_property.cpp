@@ -23,19 +23,26 @@ TargetSide sideOf(const Interval& b, double X, bool wantAbove) {
     return X < b.lo ? TargetSide::below : TargetSide::unknown;
 }
 
-}  // namespace
-
-TargetSide targetAgainstPropertyOver(IsobarProperty property, double T, double vLo, double vHi, double atInside,
-                                     double X, bool wantAbove) {
+// The side from the cheap bound cheap, and from the tight forms where it
+// does not settle it.
+TargetSide sideByCheapBoundThenTightForms(const Interval& cheap, IsobarProperty property, double T, double vLo,
+                                          double vHi, double X, bool wantAbove) {
     QV_COUNT_PBOUND(comparisons);
-    if (sideOf(propertyNearValueFor(property, T, vLo, vHi, atInside, X, wantAbove), X, wantAbove) !=
-        TargetSide::unknown) {
+    if (sideOf(cheap, X, wantAbove) != TargetSide::unknown) {
         QV_COUNT_PBOUND(byCheapBound);
         return wantAbove ? TargetSide::above : TargetSide::below;
     }
     const TargetSide side = sideOf(isobarPropertyOver(property, T, vLo, vHi), X, wantAbove);
     if (side != TargetSide::unknown) QV_COUNT_PBOUND(byTightForms);
     return side;
+}
+
+}  // namespace
+
+TargetSide targetAgainstPropertyOver(IsobarProperty property, double T, double vLo, double vHi, double atInside,
+                                     double X, bool wantAbove) {
+    return sideByCheapBoundThenTightForms(propertyNearValueFor(property, T, vLo, vHi, atInside, X, wantAbove),
+                                          property, T, vLo, vHi, X, wantAbove);
 }
 
 StepComparison targetAgainstStepByItsEnclosure(IsobarProperty property, double T, double P, double X,
@@ -46,8 +53,27 @@ StepComparison targetAgainstStepByItsEnclosure(IsobarProperty property, double T
     const SolveEnclosure e = solveEnclosureOf(iso, searchRowOf(T, P, kStateTP));
     if (!e.usable) return out;
     out.enclosed = true;
+    // First the value at the enclosure's lower end, whose vectors the cheap
+    // bound forms anyway (at its largest delta); where its bound settles the
+    // comparison, that is all. Otherwise as from the value at the
+    // enclosure's root, the solve's own estimate, which steers better where
+    // the enclosure is wide.
+    TermsAtLowEnd at;
+    const double atLow = propertyAtLowEnd(property, T, e.vLo, at);
+    const bool aboveLow = X - atLow > clearance;
+    if (aboveLow || atLow - X > clearance) {
+        const Interval cheap = propertyNearLowEndFor(property, T, e.vLo, e.vHi, atLow, at, X, aboveLow);
+        if (sideOf(cheap, X, aboveLow) != TargetSide::unknown) {
+            QV_COUNT_PBOUND(comparisons);
+            QV_COUNT_PBOUND(byCheapBound);
+            out.clear = true;
+            out.atEnclosure = atLow;
+            out.side = aboveLow ? TargetSide::above : TargetSide::below;
+            return out;
+        }
+    }
     const double atRoot = isobarPropertyOfTV(property, T, e.vRoot);
-    out.atRoot = atRoot;
+    out.atEnclosure = atRoot;
     const bool above = X - atRoot > clearance;
     out.clear = above || atRoot - X > clearance;
     if (out.clear) out.side = targetAgainstPropertyOver(property, T, e.vLo, e.vHi, atRoot, X, above);

@@ -28,14 +28,17 @@ TargetSide targetAgainstPropertyOver(IsobarProperty property, double T, double v
                                      double X, bool wantAbove);
 
 // The same against the property of solveV(T, P, 3)'s volume, the property
-// at the enclosure's own root steering: where it lies more than clearance
-// from X, X is compared with the bounds on that side; side is unknown
-// otherwise, and enclosed false where the enclosure is not certified.
+// at one volume of the enclosure steering: where it lies more than
+// clearance from X, X is compared with the bounds on that side; side is
+// unknown otherwise, and enclosed false where the enclosure is not
+// certified. The value at the enclosure's lower end first, its cheap bound
+// formed from the same vectors; where that does not settle it, the value
+// at the enclosure's root, with the cheap bound and the tight forms.
 struct StepComparison {
     TargetSide side;
     bool enclosed;
-    bool clear;     // the value at the enclosure's root lies more than clearance from X
-    double atRoot;  // that value (NaN where not enclosed)
+    bool clear;          // the value inside the enclosure lies more than clearance from X
+    double atEnclosure;  // that value, at the lower end or the root (NaN where not enclosed)
 };
 StepComparison targetAgainstStepByItsEnclosure(IsobarProperty property, double T, double P, double X,
                                                double clearance);

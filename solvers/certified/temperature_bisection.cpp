@@ -284,8 +284,8 @@ bool branchRootVolumeFrom(double T, double P, double hint, double& v, double tol
 namespace {
 
 // The estimate of the crossing near the critical pressure, where no secant
-// formed one: the line through the values at the enclosures' roots of the
-// last two midpoints tried.
+// formed one: the line through the values at the enclosures (at their
+// lower ends or roots) of the last two midpoints tried.
 void updateCrossingEstimate(TargetTemperatureEnclosure& e, double mid, double value) {
     if (mid != e.triedT && std::isfinite(e.triedValue)) {
         const double slope = (value - e.triedValue) / (mid - e.triedT);
@@ -310,10 +310,10 @@ Decided targetAbovePropertyByRoot(TargetTemperatureEnclosure& e, double mid) {
     // mid and the bounds of the evaluated property over it: the step's value
     // lies between them (where the isotherm is flat the enclosure is wide or
     // not certified, and nothing is decided). The value at the enclosure's
-    // own root only chooses the side X is compared on, and whether to
-    // compare at all.
+    // lower end or root only chooses the side X is compared on, and whether
+    // to compare at all.
     const StepComparison c = targetAgainstStepByItsEnclosure(e.property, mid, e.P, e.X, kTryClearance * margin);
-    if (e.rootsOnly && c.enclosed) updateCrossingEstimate(e, mid, c.atRoot);
+    if (e.rootsOnly && c.enclosed) updateCrossingEstimate(e, mid, c.atEnclosure);
     if (c.enclosed && !c.clear) {
         // Without an estimate of the crossing, later midpoints lie closer to it.
         if (!(e.slope > 0)) e.gaveUp = true;

@@ -26,7 +26,7 @@ double isobarPropertyOfTV(IsobarProperty property, double T, double v);
 // X <= g(mid). Not usable: every midpoint is executed. Between Ta and Tb a
 // midpoint is tried: it is decided where X lies outside certified bounds of
 // g(mid) itself (solved_property.h), on the side the value at the
-// enclosure's own root gives. Midpoints that the estimate of the crossing
+// enclosure's lower end (or root) gives. Midpoints that the estimate of the crossing
 // puts very close to it are not tried. Near the critical pressure there is
 // no Ta and Tb (rootsOnly): every midpoint is tried so, the estimate of the
 // crossing formed from the midpoints tried. Two midpoints in a row not

@@ -161,6 +161,36 @@ TEST(PropertyNearValue, HoldsEveryEvaluatedValueInTheInterval) {
     EXPECT_GT(checked, 15000);
 }
 
+// The value at the interval's lower end formed with the bound's own vectors
+// is the model's, bit for bit, and the bound from those vectors is the one
+// formed from scratch, on every kind of row, with the target on either side
+// and at the interval's values (where the slope's form is reached).
+TEST(PropertyNearValue, FromTheLowEndsVectorsSameAsFromScratch) {
+    ensureModel();
+    RandomDraws r(2323);
+    const double widths[] = {0, 4e-16, 1e-13, 1e-11, 1e-9, 1e-7};
+    for (int k = 0; k < 1200; ++k) {
+        const Drawn d = intervalOf(r, k, widths);
+        for (IsobarProperty property : {IsobarProperty::enthalpy, IsobarProperty::entropy}) {
+            TermsAtLowEnd at;
+            const double atLow = propertyAtLowEnd(property, d.s.T, d.vLo, at);
+            ASSERT_TRUE(sameBits(atLow, isobarPropertyOfTV(property, d.s.T, d.vLo))) << "T " << d.s.T << " v " << d.vLo;
+            const Interval b = propertyNearValue(property, d.s.T, d.vLo, d.vHi, atLow);
+            const double width = b.hi - b.lo;
+            const double targets[] = {b.hi + 1e3 * width, b.hi + 0.5 * width, b.lo - 0.5 * width, b.lo - 1e3 * width};
+            for (double X : targets) {
+                const bool above = X > atLow;
+                TermsAtLowEnd again;
+                propertyAtLowEnd(property, d.s.T, d.vLo, again);
+                const Interval shared = propertyNearLowEndFor(property, d.s.T, d.vLo, d.vHi, atLow, again, X, above);
+                const Interval scratch = propertyNearValueFor(property, d.s.T, d.vLo, d.vHi, atLow, X, above);
+                ASSERT_TRUE(sameBits(shared.lo, scratch.lo) && sameBits(shared.hi, scratch.hi))
+                    << "T " << d.s.T << " v " << d.vLo << " X " << X;
+            }
+        }
+    }
+}
+
 // Intervals too wide for the bound, and values not finite, give NaN.
 TEST(PropertyNearValue, NotFormedOutsideItsDomain) {
     ensureModel();
