@@ -66,121 +66,15 @@ double gibbsFrom(double T, double v, double Z, double A) {
     return A + P * v * 144 / 778.1692623;
 }
 
-}  // namespace
-
-double calcZofTV(double T, double v) {
-    ensureModel();
-    QV_COUNT(plainVectors, 2);
-    double Tr, delta;
-    reducedStateOf(T, v, Tr, delta);
-    return compressibilityOf(Tr, delta);
-}
-
-double calcDPDVofTV(double T, double v) {
-    ensureModel();
-    QV_COUNT(plainVectors, 3);
-    StateTerms s;
-    stateTermsOf(T, v, s);
-    double t[kResidualTerms], tD[kResidualTerms], tDD[kResidualTerms];
-    residualTermsOf(s.tt, s.d, t);
-    residualTermsDDeltaOf(s.tt, s.d, tD);
-    residualTermsDDelta2Of(s.tt, s.d, tDD);
-    double Z = compressibilityOfTerms(s.d.delta, t, tD);
-    return pressureSlopeOfTerms(s.tt, s.d, v, t, tD, tDD, Z);
-}
-
-double calcAofTV(double T, double v) {
-    ensureModel();
-    QV_COUNT(plainVectors, 1);
-    StateTerms s;
-    stateTermsOf(T, v, s);
-    double I[kIdealTerms], t[kResidualTerms];
-    idealTermsOf(s.tt, maths::log(s.tt.Tr), I);
-    residualTermsOf(s.tt, s.d, t);
-    double dotT = residualDotOf(t);
-    return helmholtzFrom(s.tt, s.d.delta, maths::log(s.d.delta), dotT, I);
-}
-
-double calcSofTV(double T, double v) {
-    ensureModel();
-    QV_COUNT(plainVectors, 2);
-    StateTerms s;
-    stateTermsOf(T, v, s);
-    double ID[kIdealTerms], t[kResidualTerms], tTr[kResidualTerms];
-    idealTermsDTrOf(s.tt, maths::log(s.tt.Tr), ID);
-    residualTermsOf(s.tt, s.d, t);
-    residualTermsDTrWithTermsOf(s.tt, s.d, t, tTr);
-    double dotT = residualDotOf(t);
-    return entropyFrom(s.tt, s.d.delta, maths::log(s.d.delta), dotT, tTr, ID);
-}
-
-double calcGofTV(double T, double v) {
-    ensureModel();
-    QV_COUNT(plainVectors, 3);
-    StateTerms s;
+// Z at (T, v) with tt, d and t as every state function forms them.
+double compressibilityWithTermsAt(double T, double v, TemperatureTerms& tt, DensityTerms& d,
+                                  double t[kResidualTerms]) {
     double delta;
-    reducedStateOf(T, v, s.tt.Tr, delta);
-    temperatureTermsOf(s.tt.Tr, s.tt);
-    double I[kIdealTerms], t[kResidualTerms], tD[kResidualTerms];
-    double Z = compressibilityWithTermsOf(s.tt, delta, s.d, t, tD);
-    idealTermsOf(s.tt, maths::log(s.tt.Tr), I);
-    double dotT = residualDotOf(t);
-    double A = helmholtzFrom(s.tt, s.d.delta, maths::log(s.d.delta), dotT, I);
-    return gibbsFrom(T, v, Z, A);
-}
-
-namespace {
-
-// G at (T, v), and what the entropy at the same state needs of it: the
-// state's values, t, ln Tr, ln delta and the dot product of t.
-struct GibbsTerms {
-    StateTerms s;
-    double t[kResidualTerms];
-    double lnTr;
-    double lnDelta;
-    double dotT;
-};
-
-double gibbsOfTV(double T, double v, GibbsTerms& g) {
-    double delta;
-    reducedStateOf(T, v, g.s.tt.Tr, delta);
-    temperatureTermsOf(g.s.tt.Tr, g.s.tt);
+    reducedStateOf(T, v, tt.Tr, delta);
+    temperatureTermsOf(tt.Tr, tt);
     double tD[kResidualTerms];
-    double Z = compressibilityWithTermsOf(g.s.tt, delta, g.s.d, g.t, tD);
-    g.lnTr = maths::log(g.s.tt.Tr);
-    g.lnDelta = maths::log(g.s.d.delta);
-    double I[kIdealTerms];
-    idealTermsOf(g.s.tt, g.lnTr, I);
-    g.dotT = residualDotOf(g.t);
-    double A = helmholtzFrom(g.s.tt, g.s.d.delta, g.lnDelta, g.dotT, I);
-    return gibbsFrom(T, v, Z, A);
+    return compressibilityWithTermsOf(tt, delta, d, t, tD);
 }
-
-}  // namespace
-
-double calcHofTV(double T, double v) {
-    ensureModel();
-    QV_COUNT(plainVectors, 5);
-    GibbsTerms g;
-    double G = gibbsOfTV(T, v, g);
-    double ID[kIdealTerms], tTr[kResidualTerms];
-    idealTermsDTrOf(g.s.tt, g.lnTr, ID);
-    residualTermsDTrWithTermsOf(g.s.tt, g.s.d, g.t, tTr);
-    double S = entropyFrom(g.s.tt, g.s.d.delta, g.lnDelta, g.dotT, tTr, ID);
-    return G + S * (T + 459.67);
-}
-
-double enthalpyOfTVWithEntropy(double T, double v, double S) {
-    ensureModel();
-    QV_COUNT(plainVectors, 5);
-    GibbsTerms g;
-    double G = gibbsOfTV(T, v, g);
-    return G + S * (T + 459.67);
-}
-
-// The same steps as calcSofTV, calcHofTV and enthalpyOfTVWithEntropy after
-// they have formed tt, d, t and Z.
-namespace {
 
 double gibbsOfTerms(double T, double v, const TemperatureTerms& tt, const DensityTerms& d, double lnTr,
                     double lnDelta, double dotT, double Z) {
@@ -220,4 +114,74 @@ double enthalpyOfTermsWithEntropy(double T, double v, const TemperatureTerms& tt
     QV_COUNT(plainVectors, 5);
     double G = gibbsOfTerms(T, v, tt, d, maths::log(tt.Tr), maths::log(d.delta), residualDotOf(t), Z);
     return G + S * (T + 459.67);
+}
+
+double calcZofTV(double T, double v) {
+    ensureModel();
+    QV_COUNT(plainVectors, 2);
+    double Tr, delta;
+    reducedStateOf(T, v, Tr, delta);
+    return compressibilityOf(Tr, delta);
+}
+
+double calcDPDVofTV(double T, double v) {
+    ensureModel();
+    QV_COUNT(plainVectors, 3);
+    StateTerms s;
+    stateTermsOf(T, v, s);
+    double t[kResidualTerms], tD[kResidualTerms], tDD[kResidualTerms];
+    residualTermsOf(s.tt, s.d, t);
+    residualTermsDDeltaOf(s.tt, s.d, tD);
+    residualTermsDDelta2Of(s.tt, s.d, tDD);
+    double Z = compressibilityOfTerms(s.d.delta, t, tD);
+    return pressureSlopeOfTerms(s.tt, s.d, v, t, tD, tDD, Z);
+}
+
+double calcAofTV(double T, double v) {
+    ensureModel();
+    QV_COUNT(plainVectors, 1);
+    StateTerms s;
+    stateTermsOf(T, v, s);
+    double I[kIdealTerms], t[kResidualTerms];
+    idealTermsOf(s.tt, maths::log(s.tt.Tr), I);
+    residualTermsOf(s.tt, s.d, t);
+    double dotT = residualDotOf(t);
+    return helmholtzFrom(s.tt, s.d.delta, maths::log(s.d.delta), dotT, I);
+}
+
+double calcSofTV(double T, double v) {
+    ensureModel();
+    StateTerms s;
+    stateTermsOf(T, v, s);
+    double t[kResidualTerms];
+    residualTermsOf(s.tt, s.d, t);
+    return entropyOfTerms(s.tt, s.d, t);
+}
+
+double calcGofTV(double T, double v) {
+    ensureModel();
+    QV_COUNT(plainVectors, 3);
+    TemperatureTerms tt;
+    DensityTerms d;
+    double t[kResidualTerms];
+    double Z = compressibilityWithTermsAt(T, v, tt, d, t);
+    return gibbsOfTerms(T, v, tt, d, maths::log(tt.Tr), maths::log(d.delta), residualDotOf(t), Z);
+}
+
+double calcHofTV(double T, double v) {
+    ensureModel();
+    TemperatureTerms tt;
+    DensityTerms d;
+    double t[kResidualTerms];
+    double Z = compressibilityWithTermsAt(T, v, tt, d, t);
+    return enthalpyOfTerms(T, v, tt, d, t, Z);
+}
+
+double enthalpyOfTVWithEntropy(double T, double v, double S) {
+    ensureModel();
+    TemperatureTerms tt;
+    DensityTerms d;
+    double t[kResidualTerms];
+    double Z = compressibilityWithTermsAt(T, v, tt, d, t);
+    return enthalpyOfTermsWithEntropy(T, v, tt, d, t, Z, S);
 }
