@@ -622,10 +622,12 @@ inline constexpr Plan kPolynomialPlan = polynomialPlanOf();
 constexpr int kPolynomialPairs = kPolynomialTerms / 2 * 2;
 
 // Z at (tt.Tr, delta) with the values it is formed from into d, t and tD
-// (compressibilityWithTermsOf), the divisions `lanes` at a time.
-template <int lanes = 2>
+// (compressibilityWithTermsOf), the divisions `lanes` at a time. With
+// factorGiven, E is the caller's `factor` (densityFactorOf(delta), formed
+// already) in place of the call to exp that forms the same value.
+template <int lanes = 2, bool factorGiven = false>
 QV_UNFOLD double compressibilityFrom(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
-                                     double* __restrict tD) {
+                                     double* __restrict tD, double factor = 0) {
     QV_COUNT(residualTerms, 1);
     QV_COUNT(residualTermsDDelta, 1);
     const double Tr = tt.Tr;
@@ -635,7 +637,7 @@ QV_UNFOLD double compressibilityFrom(const TemperatureTerms& tt, double delta, D
     seriesSumsDDeltaOf(sc, d.p, sums);
     // E, then what waits for it: E / Tr^q and t's exponential elements
     // (sigma * E) / Tr / ... / Tr.
-    const double E = densityFactorWith(sc, delta);
+    const double E = factorGiven ? factor : densityFactorWith(sc, delta);
     d.E = E;
     forEach<kEOverTrValues>([&](auto k) { d.eOverTr[kMinExpTrPower + k] = E; });
     forEach<kExponentialTerms>([&](auto e) { t[kPolynomialTerms + e] = d.sigma[kExponentialTerm[e].series] * E; });
@@ -657,11 +659,42 @@ QV_UNFOLD double compressibilityFrom(const TemperatureTerms& tt, double delta, D
     return coefficientSumOfPairs<kPolynomialPairs, kResidualTerms>(head, w) + 1.0;
 }
 
+#if defined(QV_AVX_DIVISIONS)
+// compressibilityFrom with four divisions to an instruction, for processors
+// with AVX: each lane of a packed division is rounded as the scalar
+// division and the rest is the same operations in the same order, so every
+// value is the bits of the two-lane code.
+template <bool factorGiven>
+[[gnu::target("avx")]] double compressibilityWithAvxFrom(const TemperatureTerms& tt, double delta, DensityTerms& d,
+                                                         double* __restrict t, double* __restrict tD, double factor) {
+    return compressibilityFrom<4, factorGiven>(tt, delta, d, t, tD, factor);
+}
+#endif
+
+template <bool factorGiven>
+double compressibilityWithTermsFrom(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
+                                    double* __restrict tD, double factor) {
+#if defined(QV_AVX_DIVISIONS)
+    if (__builtin_cpu_supports("avx")) return compressibilityWithAvxFrom<factorGiven>(tt, delta, d, t, tD, factor);
+#endif
+    return compressibilityFrom<2, factorGiven>(tt, delta, d, t, tD, factor);
+}
+
 }  // namespace
 
 double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
                                   double* __restrict tD) {
-    return compressibilityFrom(tt, delta, d, t, tD);
+    return compressibilityWithTermsFrom<false>(tt, delta, d, t, tD, 0);
+}
+
+double compressibilityWithTermsAndFactorOf(const TemperatureTerms& tt, double delta, double E, DensityTerms& d,
+                                           double* __restrict t, double* __restrict tD) {
+    return compressibilityWithTermsFrom<true>(tt, delta, d, t, tD, E);
+}
+
+double compressibilityWithTermsWithoutAvxOf(const TemperatureTerms& tt, double delta, DensityTerms& d,
+                                            double* __restrict t, double* __restrict tD) {
+    return compressibilityFrom<2>(tt, delta, d, t, tD);
 }
 
 namespace {

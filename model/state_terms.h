@@ -92,9 +92,19 @@ double compressibilityOfTerms(double delta, const double t[kResidualTerms], cons
 // (residualTermsDDeltaOf) it is formed from, each the same bits as there.
 // The work is ordered for the processor: the values that wait for E after
 // exp is called, then those that do not, and Z's sum over the polynomial
-// terms before the exponential ones arrive.
+// terms before the exponential ones arrive. On x86-64 ELF builds, where the
+// processor has AVX, its divisions go four to an instruction.
 double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& d,
                                   double t[kResidualTerms], double tD[kResidualTerms]);
+// The same with E = densityFactorOf(delta) formed already by the caller
+// (the same bits as densityTermsWithFactorOf and the vectors after it).
+double compressibilityWithTermsAndFactorOf(const TemperatureTerms& tt, double delta, double E, DensityTerms& d,
+                                           double t[kResidualTerms], double tD[kResidualTerms]);
+// compressibilityWithTermsOf with its divisions two to an instruction
+// (where the processor has AVX, the function above takes four), for the
+// tests that compare the two.
+double compressibilityWithTermsWithoutAvxOf(const TemperatureTerms& tt, double delta, DensityTerms& d,
+                                            double t[kResidualTerms], double tD[kResidualTerms]);
 
 // Z = compressibilityWithTermsOf at (Tr, delta), bit for bit, forming only
 // what Z reads (temperatureTermsOf's values of t and t', not the rest). On

@@ -87,14 +87,19 @@ void formExactly(Trial& tr) {
     bool haveE = false;
     if constexpr (!kExactSteps) haveE = tr.bounds.formed && tr.bounds.expError == 0;
     SolvedTerms& x = *tr.x;
-    if (haveE)
-        densityTermsWithFactorOf(iso.tt, delta, tr.bounds.E, x.d);
-    else
-        densityTermsOf(iso.tt, delta, x.d);
-    residualTermsOf(iso.tt, x.d, x.t);
-    residualTermsDDeltaOf(iso.tt, x.d, x.tD);
-    x.Z = compressibilityOfTerms(x.d.delta, x.t, x.tD);
     tr.exact = true;
+    if constexpr (kExactSteps) {
+        // The reference build forms each vector on its own, so that the
+        // differential against it checks the fused forming below as well.
+        densityTermsOf(iso.tt, delta, x.d);
+        residualTermsOf(iso.tt, x.d, x.t);
+        residualTermsDDeltaOf(iso.tt, x.d, x.tD);
+        x.Z = compressibilityOfTerms(x.d.delta, x.t, x.tD);
+        return;
+    }
+    // The fused forming: the same bits (model/state_terms.h).
+    x.Z = haveE ? compressibilityWithTermsAndFactorOf(iso.tt, delta, tr.bounds.E, x.d, x.t, x.tD)
+                : compressibilityWithTermsOf(iso.tt, delta, x.d, x.t, x.tD);
 }
 
 // Model pressure, psia.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <tuple>
 #include <limits>
 #include <random>
 #include <vector>
@@ -99,15 +101,25 @@ int compareCompressibilityWithTermsAt(const TemperatureTerms& tt, const DensityT
     check("Z", 0, compressibilityOfTerms(d.delta, t, tD), z);
     check("Z alone", 0, z, compressibilityOf(tt.Tr, d.delta));
     check("Z alone without AVX", 0, z, compressibilityWithoutAvxOf(tt.Tr, d.delta));
-    for (int i = 0; i < kResidualTerms; ++i) {
-        check("t", i, t[i], ft[i]);
-        check("t'", i, tD[i], ftD[i]);
+    // The same values formed with E given, and with two-lane divisions.
+    DensityTerms fE, f2;
+    double tE[kResidualTerms], tDE[kResidualTerms], t2[kResidualTerms], tD2[kResidualTerms];
+    check("Z with E given", 0, z, compressibilityWithTermsAndFactorOf(tt, d.delta, d.E, fE, tE, tDE));
+    check("Z without AVX", 0, z, compressibilityWithTermsWithoutAvxOf(tt, d.delta, f2, t2, tD2));
+    for (const auto& [what, g, gt, gtD] : {std::tuple{"", &f, ft, ftD}, std::tuple{" with E given", &fE, tE, tDE},
+                                           std::tuple{" without AVX", &f2, t2, tD2}}) {
+        const std::string w(what);
+        for (int i = 0; i < kResidualTerms; ++i) {
+            check(("t" + w).c_str(), i, t[i], gt[i]);
+            check(("t'" + w).c_str(), i, tD[i], gtD[i]);
+        }
+        check(("delta" + w).c_str(), 0, d.delta, g->delta);
+        check(("E" + w).c_str(), 0, d.E, g->E);
+        for (int n = 0; n < kDeltaPowers; ++n) check(("p" + w).c_str(), n, d.p[n], g->p[n]);
+        for (const ExponentialTerm& x : kExponentialTerm)
+            check(("eOverTr" + w).c_str(), x.trPower, d.eOverTr[x.trPower], g->eOverTr[x.trPower]);
+        for (int s = 0; s < kSeriesFactors; ++s) check(("sigma" + w).c_str(), s, d.sigma[s], g->sigma[s]);
     }
-    check("delta", 0, d.delta, f.delta);
-    check("E", 0, d.E, f.E);
-    for (int n = 0; n < kDeltaPowers; ++n) check("p", n, d.p[n], f.p[n]);
-    for (const ExponentialTerm& x : kExponentialTerm) check("eOverTr", x.trPower, d.eOverTr[x.trPower], f.eOverTr[x.trPower]);
-    for (int s = 0; s < kSeriesFactors; ++s) check("sigma", s, d.sigma[s], f.sigma[s]);
     return differences;
 }
 
