@@ -39,14 +39,19 @@ double propertyOfSolved(IsobarProperty property, double T, double v, const Tempe
     return property == IsobarProperty::enthalpy ? enthalpyOfSolved(T, v, tt, last) : entropyOfSolved(T, v, tt, last);
 }
 
-Band exactBandAt(SaturationIsotherm& sat, double X, IsobarProperty property, SolvedTerms& f, SolvedTerms& g) {
+// leverRule: the caller reads the enthalpy at both states too, so a state
+// whose solve decided its last step is formed once for both properties.
+Band exactBandAt(SaturationIsotherm& sat, double X, IsobarProperty property, SolvedTerms& f, SolvedTerms& g,
+                 bool leverRule = false) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double Ts = sat.iso.T;
     Band b = {false, Ts, nan, nan, nan, nan};
     b.vg = saturatedVolumeOn(sat, false, g);
+    if (leverRule && sat.onLine) formSolvedTermsAt(b.vg, sat.iso.tt, g);
     b.Xg = propertyOfSolved(property, Ts, b.vg, sat.iso.tt, g);
     if (!(X > b.Xg)) {
         b.vf = saturatedVolumeOn(sat, true, f);
+        if (leverRule && sat.onLine) formSolvedTermsAt(b.vf, sat.iso.tt, f);
         b.Xf = propertyOfSolved(property, Ts, b.vf, sat.iso.tt, f);
     }
     b.inside = b.Xf <= X && X <= b.Xg;
@@ -182,7 +187,7 @@ double calcHofPS(double P, double S) {
         SaturationIsotherm sat;
         saturationIsothermAt(calcTsat(P), sat);
         SolvedTerms f, g;
-        const Band b = exactBandAt(sat, S, IsobarProperty::entropy, f, g);
+        const Band b = exactBandAt(sat, S, IsobarProperty::entropy, f, g, true);
         if (b.inside) {
             // Lever rule with the vapour quality (S - sf) / (sg - sf).
             const double sf = b.Xf;

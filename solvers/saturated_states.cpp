@@ -1,6 +1,8 @@
 #include "solvers/saturated_states.h"
 
+#include "model/fluid_data.h"
 #include "model/state_functions.h"
+#include "model/state_terms.h"
 
 // Where the solve's last step was made exactly, its tt, d, t and Z are those
 // calcSofTV and calcHofTV form at (T, v): the same Tr, the same delta vc / v,
@@ -18,6 +20,12 @@ double enthalpyOfSolvedWithEntropy(double T, double v, const TemperatureTerms& t
                                    double S) {
     return last.formed ? enthalpyOfTermsWithEntropy(T, v, tt, last.d, last.t, last.Z, S)
                        : enthalpyOfTVWithEntropy(T, v, S);
+}
+
+void formSolvedTermsAt(double v, const TemperatureTerms& tt, SolvedTerms& last) {
+    if (last.formed) return;
+    last.Z = compressibilityWithTermsOf(tt, g_fluidData.vc / v, last.d, last.t, last.tD);
+    last.formed = true;
 }
 
 namespace {

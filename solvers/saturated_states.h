@@ -17,3 +17,11 @@ double enthalpyOfSolved(double T, double v, const TemperatureTerms& tt, const So
 // calcHofTV(T, v) given S = calcSofTV(T, v).
 double enthalpyOfSolvedWithEntropy(double T, double v, const TemperatureTerms& tt, const SolvedTerms& last,
                                    double S);
+
+// Where the solve that returned v on the isotherm tt decided its last step
+// (last not formed), forms there what a formed last step leaves (d, t, t'
+// and Z by compressibilityWithTermsOf at delta = vc / v, the values
+// calcSofTV and calcHofTV form at (T, v)), so that its entropy and
+// enthalpy are formed from one evaluation of the state. tt must be formed
+// (an isotherm on the saturation line).
+void formSolvedTermsAt(double v, const TemperatureTerms& tt, SolvedTerms& last);

@@ -102,6 +102,14 @@ TEST(SolveV, SaturatedPropertiesFromTheSolveGiveTheStateFunctionsBits) {
             EXPECT_TRUE(sameBits(entropyOfSolved(T, v, s.iso.tt, last), S)) << T << " " << liquid;
             EXPECT_TRUE(sameBits(enthalpyOfSolved(T, v, s.iso.tt, last), H)) << T << " " << liquid;
             EXPECT_TRUE(sameBits(enthalpyOfSolvedWithEntropy(T, v, s.iso.tt, last, S), H)) << T << " " << liquid;
+            // A decided last step's state formed afterwards gives the same bits.
+            if (!s.onLine) continue;
+            formSolvedTermsAt(v, s.iso.tt, last);
+            ASSERT_TRUE(last.formed);
+            EXPECT_TRUE(sameBits(last.Z, calcZofTV(T, v))) << T << " " << liquid;
+            EXPECT_TRUE(sameBits(entropyOfSolved(T, v, s.iso.tt, last), S)) << T << " " << liquid;
+            EXPECT_TRUE(sameBits(enthalpyOfSolved(T, v, s.iso.tt, last), H)) << T << " " << liquid;
+            EXPECT_TRUE(sameBits(enthalpyOfSolvedWithEntropy(T, v, s.iso.tt, last, S), H)) << T << " " << liquid;
         }
     }
     EXPECT_GT(formed, 0);
