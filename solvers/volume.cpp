@@ -360,6 +360,7 @@ void saturationIsothermAt(double T, SaturationIsotherm& s) {
 double saturatedVolumeOn(SaturationIsotherm& s, bool liquid, SolvedTerms& last) {
     if (!s.onLine) {
         last.formed = false;
+        last.onIsotherm = false;
         return solveV(s.iso.T, 0, liquid ? kSaturatedLiquid : kSaturatedVapour);
     }
     return volumeOnRow(s.iso, saturatedRowOf(s.iso.T, s.psat, liquid), true, last);
@@ -492,6 +493,7 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, Solved
     // The last trial is the last step's where that step was not decided
     // without one; its values are those of (T, v) where it was made exactly.
     last.formed = tr.exact && tr.v == v;
+    last.onIsotherm = true;
     return v;
 }
 
