@@ -158,6 +158,28 @@ double calcSofTV(double T, double v) {
     return entropyOfTerms(s.tt, s.d, t);
 }
 
+double entropyOfTVOn(const TemperatureTerms& tt, double v) {
+    DensityTerms d;
+    densityTermsOf(tt, g_fluidData.vc / v, d);
+    double t[kResidualTerms];
+    residualTermsOf(tt, d, t);
+    return entropyOfTerms(tt, d, t);
+}
+
+double enthalpyOfTVOn(double T, const TemperatureTerms& tt, double v) {
+    DensityTerms d;
+    double t[kResidualTerms], tD[kResidualTerms];
+    const double Z = compressibilityWithTermsOf(tt, g_fluidData.vc / v, d, t, tD);
+    return enthalpyOfTerms(T, v, tt, d, t, Z);
+}
+
+double enthalpyOfTVOnWithEntropy(double T, const TemperatureTerms& tt, double v, double S) {
+    DensityTerms d;
+    double t[kResidualTerms], tD[kResidualTerms];
+    const double Z = compressibilityWithTermsOf(tt, g_fluidData.vc / v, d, t, tD);
+    return enthalpyOfTermsWithEntropy(T, v, tt, d, t, Z, S);
+}
+
 double calcGofTV(double T, double v) {
     ensureModel();
     QV_COUNT(plainVectors, 3);

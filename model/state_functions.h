@@ -25,6 +25,14 @@ double enthalpyOfTerms(double T, double v, const TemperatureTerms& tt, const Den
 double enthalpyOfTermsWithEntropy(double T, double v, const TemperatureTerms& tt, const DensityTerms& d,
                                   const double t[kResidualTerms], double Z, double S);
 
+// calcSofTV(T, v) and calcHofTV(T, v), bit for bit, on an isotherm whose
+// terms are formed already: tt = temperatureTermsOf(reducedTemperatureOf(T)),
+// the Tr and the values every state function forms at T.
+double entropyOfTVOn(const TemperatureTerms& tt, double v);
+double enthalpyOfTVOn(double T, const TemperatureTerms& tt, double v);
+// The last given S = calcSofTV(T, v) (enthalpyOfTVWithEntropy's bits).
+double enthalpyOfTVOnWithEntropy(double T, const TemperatureTerms& tt, double v, double S);
+
 // Reduced temperature Tr = (T + 459.67) / TcR of a temperature in F, as
 // every state function forms it.
 inline double reducedTemperatureOf(double T) { return (T + 459.67) / g_modelState.TcR; }

@@ -7,19 +7,23 @@
 // Where the solve's last step was made exactly, its tt, d, t and Z are those
 // calcSofTV and calcHofTV form at (T, v): the same Tr, the same delta vc / v,
 // the same operations on them (model/state_functions.h). Otherwise the
-// state is evaluated afresh.
+// state is evaluated afresh: on the solve's isotherm, from its tt (formed
+// from Tr = reducedTemperatureOf(T), the Tr those functions form), where
+// the solve had one.
 double entropyOfSolved(double T, double v, const TemperatureTerms& tt, const SolvedTerms& last) {
-    return last.formed ? entropyOfTerms(tt, last.d, last.t) : calcSofTV(T, v);
+    if (last.formed) return entropyOfTerms(tt, last.d, last.t);
+    return last.onIsotherm ? entropyOfTVOn(tt, v) : calcSofTV(T, v);
 }
 
 double enthalpyOfSolved(double T, double v, const TemperatureTerms& tt, const SolvedTerms& last) {
-    return last.formed ? enthalpyOfTerms(T, v, tt, last.d, last.t, last.Z) : calcHofTV(T, v);
+    if (last.formed) return enthalpyOfTerms(T, v, tt, last.d, last.t, last.Z);
+    return last.onIsotherm ? enthalpyOfTVOn(T, tt, v) : calcHofTV(T, v);
 }
 
 double enthalpyOfSolvedWithEntropy(double T, double v, const TemperatureTerms& tt, const SolvedTerms& last,
                                    double S) {
-    return last.formed ? enthalpyOfTermsWithEntropy(T, v, tt, last.d, last.t, last.Z, S)
-                       : enthalpyOfTVWithEntropy(T, v, S);
+    if (last.formed) return enthalpyOfTermsWithEntropy(T, v, tt, last.d, last.t, last.Z, S);
+    return last.onIsotherm ? enthalpyOfTVOnWithEntropy(T, tt, v, S) : enthalpyOfTVWithEntropy(T, v, S);
 }
 
 void formSolvedTermsAt(double v, const TemperatureTerms& tt, SolvedTerms& last) {

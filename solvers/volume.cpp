@@ -365,6 +365,7 @@ void saturationIsothermAt(double T, SaturationIsotherm& s) {
 double saturatedVolumeOn(SaturationIsotherm& s, bool liquid, SolvedTerms& last) {
     if (!s.onLine) {
         last.formed = false;
+        last.onIsotherm = false;
         return solveV(s.iso.T, 0, liquid ? kSaturatedLiquid : kSaturatedVapour);
     }
     return volumeOnRow(s.iso, saturatedRowOf(s.iso.T, s.psat, liquid), true, last);
@@ -407,7 +408,7 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, Solved
     VolumeRun roundingOfRoot = kNoRun;
     if constexpr (!kExactSteps) {
         if (saturated || b.upperLimit == g_fluidData.vc) {
-            const SolveEnclosure e = solveEnclosureOf(of.bounds, b);
+            const SolveEnclosure e = solveEnclosureOf(of.bounds, b, false);
             if (e.usable) {
                 lowerRun = {e.b, e.vB};
                 upperRun = {e.vA, e.a};
@@ -497,6 +498,7 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, Solved
     // The last trial is the last step's where that step was not decided
     // without one; its values are those of (T, v) where it was made exactly.
     last.formed = tr.exact && tr.v == v;
+    last.onIsotherm = true;
     return v;
 }
 

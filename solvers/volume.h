@@ -77,6 +77,10 @@ double saturatedVolumeOn(SaturationIsotherm& s, bool liquid);
 // compressibilityOfTerms, one after the other, form the same).
 struct SolvedTerms {
     bool formed;
+    // The solve ran on the caller's isotherm (saturatedVolumeOn: on the
+    // saturation line, where its tt is formed); false where it took an
+    // end's value without one.
+    bool onIsotherm;
     DensityTerms d;
     double t[kResidualTerms];
     double tD[kResidualTerms];

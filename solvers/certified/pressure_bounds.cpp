@@ -127,12 +127,16 @@ constexpr double kTaylorLimit = 0.0009765625;  // 2^-10
 
 // The forms hold Z - 1 up to delta^8 and E's polynomial up to delta^14:
 // every term's contributions must land inside them.
+constexpr int kTopPolynomialPower = 8;   // B[1..8]
+constexpr int kTopExponentialIndex = 7;  // H[1..7], delta^(2m)
+static_assert(sizeof(IsothermBounds::B) / sizeof(double) == kTopPolynomialPower + 1 &&
+              sizeof(IsothermBounds::H) / sizeof(double) == kTopExponentialIndex + 1);
 constexpr bool termsFitTheForms() {
     for (const PolynomialTerm& t : kPolynomialTerm)
-        if (t.deltaPower + 1 > 8) return false;
+        if (t.deltaPower + 1 > kTopPolynomialPower) return false;
     for (const SeriesFactor& f : kSeriesFactor)
         for (int j = 0; j < f.count; ++j)
-            if ((f.term[j].deltaPower + 5) / 2 > 7) return false;
+            if ((f.term[j].deltaPower + 5) / 2 > kTopExponentialIndex) return false;
     return true;
 }
 static_assert(termsFitTheForms(), "a term lies outside the bounds' forms");
@@ -142,25 +146,33 @@ static_assert(termsFitTheForms(), "a term lies outside the bounds' forms");
 using CoefficientPair = double __attribute__((vector_size(16)));
 using CoefficientBits = long long __attribute__((vector_size(16)));
 
-[[gnu::always_inline]] inline void addTo(CoefficientPair* coef, CoefficientPair* abs, int index,
-                                         CoefficientPair value) {
-    constexpr CoefficientBits kMagnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
-    coef[index] = coef[index] + value;
-    abs[index] = abs[index] + (CoefficientPair)((CoefficientBits)value & kMagnitude);
+// {x, |x|}.
+[[gnu::always_inline]] inline CoefficientPair withMagnitude(double x) {
+    constexpr CoefficientBits kMagnitude = {-1LL, 0x7fffffffffffffffLL};
+    return (CoefficientPair)((CoefficientBits)CoefficientPair{x, x} & kMagnitude);
 }
-
 void lowDensityFormOf(const double* B, const double* Babs, const double* H, const double* Habs, int topH,
                       LowDensityForm& out);
 
 }  // namespace
 
 void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out, bool withLowDensity) {
-    out = {};
+    const double Tr = tt.Tr;
+    if (!(Tr >= 0.25 && Tr <= 4.0)) {
+        out = {};
+        out.T = T;
+        out.zPerPressure = 144 / (g_modelState.R * (T + 459.67));
+        return;
+    }
+    // Every field is written below: the coefficients at each power, the
+    // low-density forms once formed (until then lowFormed is false and
+    // they are zero).
+    out.usable = true;
     out.T = T;
     out.zPerPressure = 144 / (g_modelState.R * (T + 459.67));
-    const double Tr = tt.Tr;
-    out.usable = Tr >= 0.25 && Tr <= 4.0;
-    if (!out.usable) return;
+    out.lowFormed = false;
+    out.zLow = {};
+    out.sLow = {};
     const double* c = coefResidual();
 
     // 1 / Tr^q for q = 0..4: one division, then products (a division per
@@ -170,13 +182,19 @@ void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out,
     const double inv1 = 1 / Tr, inv2 = inv1 * inv1;
     const double invTr[5] = {1.0, inv1, inv2, inv2 * inv1, inv2 * inv2};
 
-    // The sums of Z's and of s + Z's coefficients at each power run side by
-    // side, Z's in lane 0 and s + Z's in lane 1 of one pair: each lane adds
-    // its own contributions in the order a loop over the terms adds them,
-    // and a lane with no contribution at a power adds +0.0, which leaves a
-    // sum that starts at +0.0 unchanged (it is never -0.0).
-    CoefficientPair polynomial[9] = {}, polynomialAbs[9] = {};
-    CoefficientPair exponential[8] = {}, exponentialAbs[8] = {};
+    // Each coefficient is a sum of contributions and goes with the sum of
+    // their absolute values: the two run side by side in one pair, the sum
+    // in lane 0 and the absolute sum in lane 1, and each lane adds its own
+    // contributions in the order a loop over the terms adds them. A
+    // contribution x k (x formed from Tr, k a constant) enters as
+    // {x, |x|} {k, |k|}: |x| |k| is |x k| exactly, as a product's rounding
+    // does not depend on the operands' signs, and x (-k) is -(x k). The
+    // sums are formed one power after another, each from +0.0: the same
+    // operations in the same order for every sum as a loop over the terms
+    // adding each contribution where it lands (each sum then stays in a
+    // register between its contributions). A power of Z with no
+    // contribution of a term where s + Z has one is left as it is: adding
+    // +0.0 would not change it (a sum that starts at +0.0 is never -0.0).
 
     // Polynomial terms (model/term_structure.h): t_i = g_i(Tr) delta^k with
     // g_i = Tr^m / (k + 1). Then w_i = (delta t'_i + t_i) delta = (k + 1) g_i
@@ -185,12 +203,25 @@ void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out,
     // delta^(k+1), Tr^m being Tr, sqrt(Tr) as rounded, 1, 1 / Tr or 1 / Tr^2.
     // The terms are unrolled (the tables are constants): each contribution's
     // operations and the order of the sums are those of a loop over i.
-    unrolled<kPolynomialTerms>([&](auto i) {
-        constexpr PolynomialTerm term = kPolynomialTerm[i];
-        constexpr int k = term.deltaPower;
-        const double g = term.trHalves == 2 ? Tr : term.trHalves == 1 ? tt.sqrtTr : invTr[-term.trHalves / 2];
-        const double cg = c[i] * g;
-        addTo(polynomial, polynomialAbs, k + 1, CoefficientPair{cg, cg * (k + 2)});
+    out.B[0] = out.Bs[0] = out.Babs[0] = out.Bsabs[0] = 0.0;
+    unrolled<kTopPolynomialPower>([&](auto power) {
+        constexpr int p = power + 1;
+        CoefficientPair z = {}, zs = {};
+        unrolled<kPolynomialTerms>([&](auto i) {
+            constexpr PolynomialTerm term = kPolynomialTerm[i];
+            constexpr int k = term.deltaPower;
+            if constexpr (k + 1 == p) {
+                const double g =
+                    term.trHalves == 2 ? Tr : term.trHalves == 1 ? tt.sqrtTr : invTr[-term.trHalves / 2];
+                const CoefficientPair cg = withMagnitude(c[i] * g);
+                z = z + cg;
+                zs = zs + cg * CoefficientPair{k + 2.0, k + 2.0};
+            }
+        });
+        out.B[p] = z[0];
+        out.Babs[p] = z[1];
+        out.Bs[p] = zs[0];
+        out.Bsabs[p] = zs[1];
     });
 
     // Exponential terms: t_i = f sigma E with f = 1 / Tr^q and sigma = sum a delta^n;
@@ -199,36 +230,47 @@ void isothermBoundsAt(double T, const TemperatureTerms& tt, IsothermBounds& out,
     //   w: E f a ((n + 1) delta^(n+1) - 2 gamma delta^(n+3))
     //   w + u: E f a ((n + 1)(n + 2) delta^(n+1) - 2 gamma (2n + 5) delta^(n+3)
     //                 + 4 gamma^2 delta^(n+5))
-    // The powers are even: index m holds delta^(2m).
+    // The powers are even: index m holds delta^(2m). A term a delta^n adds
+    // to three different powers, so each power takes at most one of its
+    // contributions.
     const SeriesCoefficients& sc = seriesCoefficients();
     const double g2 = sc.twoGamma;
     const double g2sq = g2 * g2;
+    // {f a, |f a|} of every series term of every exponential term.
+    CoefficientPair fa[kExponentialTerms][kSeriesMaxTerms];
     unrolled<kExponentialTerms>([&](auto e) {
         constexpr ExponentialTerm term = kExponentialTerm[e];
         const double f = c[kPolynomialTerms + e] * invTr[term.trPower];
-        constexpr SeriesFactor series = kSeriesFactor[term.series];
-        unrolled<series.count>([&](auto j) {
-            constexpr int n = series.term[j].deltaPower;
-            const double fa = f * sc.a[term.series][j];
-            const CoefficientPair both = {fa, fa};
-            addTo(exponential, exponentialAbs, (n + 1) / 2,
-                  both * CoefficientPair{static_cast<double>(n + 1), static_cast<double>((n + 1) * (n + 2))});
-            addTo(exponential, exponentialAbs, (n + 3) / 2, -(both * CoefficientPair{g2, g2 * (2 * n + 5)}));
-            addTo(exponential, exponentialAbs, (n + 5) / 2, CoefficientPair{0.0, fa * g2sq});
-        });
+        unrolled<kSeriesFactor[term.series].count>(
+            [&](auto j) { fa[e][j] = withMagnitude(f * sc.a[term.series][j]); });
     });
-    for (int j = 0; j < 9; ++j) {
-        out.B[j] = polynomial[j][0];
-        out.Bs[j] = polynomial[j][1];
-        out.Babs[j] = polynomialAbs[j][0];
-        out.Bsabs[j] = polynomialAbs[j][1];
-    }
-    for (int m = 0; m < 8; ++m) {
-        out.H[m] = exponential[m][0];
-        out.Hs[m] = exponential[m][1];
-        out.Habs[m] = exponentialAbs[m][0];
-        out.Hsabs[m] = exponentialAbs[m][1];
-    }
+    out.H[0] = out.Hs[0] = out.Habs[0] = out.Hsabs[0] = 0.0;
+    unrolled<kTopExponentialIndex>([&](auto power) {
+        constexpr int m = power + 1;
+        CoefficientPair z = {}, zs = {};
+        unrolled<kExponentialTerms>([&](auto e) {
+            constexpr ExponentialTerm term = kExponentialTerm[e];
+            unrolled<kSeriesFactor[term.series].count>([&](auto j) {
+                constexpr int n = kSeriesFactor[term.series].term[j].deltaPower;
+                const CoefficientPair x = fa[e][j];
+                if constexpr ((n + 1) / 2 == m) {
+                    constexpr double k = n + 1, ks = (n + 1) * (n + 2);
+                    z = z + x * CoefficientPair{k, k};
+                    zs = zs + x * CoefficientPair{ks, ks};
+                } else if constexpr ((n + 3) / 2 == m) {
+                    const double ks = g2 * (2 * n + 5);
+                    z = z + x * CoefficientPair{-g2, std::fabs(g2)};
+                    zs = zs + x * CoefficientPair{-ks, std::fabs(ks)};
+                } else if constexpr ((n + 5) / 2 == m) {
+                    zs = zs + x * CoefficientPair{g2sq, g2sq};
+                }
+            });
+        });
+        out.H[m] = z[0];
+        out.Habs[m] = z[1];
+        out.Hs[m] = zs[0];
+        out.Hsabs[m] = zs[1];
+    });
     if (withLowDensity) lowDensityFormsOf(out);
 }
 

@@ -29,7 +29,7 @@ constexpr int kMonotonePieces = 128;
 
 }  // namespace
 
-SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row) {
+SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row, bool withBracket) {
     SolveEnclosure out = {false, 0, 0, 0, 0, 0, 0, 0, 0};
     const double v0 = row.vStart;
     const double down = row.lowerMultiplier;
@@ -64,17 +64,24 @@ SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row)
         if (!(vA > lowerLimit && vB < upperLimit)) return out;
         if (!(pressureAboveAtEnd(pe, vA, a) && pressureBelowAtEnd(pe, b, vB))) continue;
         if (!pressureMonotoneOn(pe, vA, vB, kMonotonePieces)) return out;
-        // The bisection keeps vLo < b and vHi > a; after 31 halvings its
-        // bracket is at most W wide in ln v, and the last midpoint lies in it.
-        const double W = maths::log(vB / vA) * (1 + 1e-9) * kHalvings + kMidpointRounding;
-        out.vLo = a * (1 - 2 * W);
-        out.vHi = b * (1 + 2 * W);
         out.vRoot = root;
         out.rootWidth = pe.rootWidth;
         out.vA = vA;
         out.a = a;
         out.b = b;
         out.vB = vB;
+        // Here 0 < vA < a < b < vB are finite (the limits are positive and
+        // finite), so W below is a finite, tiny positive number, vLo and
+        // vHi are finite and vLo > 0: the bracket is always usable.
+        if (!withBracket) {
+            out.usable = true;
+            return out;
+        }
+        // The bisection keeps vLo < b and vHi > a; after 31 halvings its
+        // bracket is at most W wide in ln v, and the last midpoint lies in it.
+        const double W = maths::log(vB / vA) * (1 + 1e-9) * kHalvings + kMidpointRounding;
+        out.vLo = a * (1 - 2 * W);
+        out.vHi = b * (1 + 2 * W);
         out.usable = std::isfinite(out.vLo) && std::isfinite(out.vHi) && out.vLo > 0;
         return out;
     }

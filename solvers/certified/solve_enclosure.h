@@ -23,4 +23,7 @@ struct SolveEnclosure {
 };
 
 // iso: the bounds of the solve's isotherm; row: its row (searchRowOf).
-SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row);
+// withBracket false: the sets alone, for the volume solver, which reads
+// neither vLo nor vHi (left 0; usable then says the sets are certified,
+// which is all the bracket needs to be formed and usable too).
+SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row, bool withBracket = true);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/fluid_data.h"
 #include "model/model_state.h"
+#include "model/state_terms.h"
 #include "tests/common/precision.h"
 #include "tests/common/test_support.h"
 
@@ -113,6 +115,26 @@ TEST(StateFunctions, EnthalpyFromTheEntropyHasCalcHofTVsBits) {
     for (int i = 0; i < 200000; ++i) {
         const double T = temperature(rng), v = std::exp(lnVolume(rng));
         ASSERT_TRUE(sameBits(enthalpyOfTVWithEntropy(T, v, calcSofTV(T, v)), calcHofTV(T, v)))
+            << "T " << T << " v " << v;
+    }
+}
+
+// On an isotherm whose terms a caller formed at reducedTemperatureOf(T),
+// the entropy and enthalpy at any volume have calcSofTV's and calcHofTV's
+// bits: dilute and dense, across the critical point, inside the two-phase
+// region, and at the ends of the saturation line.
+TEST(StateFunctions, OnAFormedIsothermTheEntropyAndEnthalpyHaveTheStateFunctionsBits) {
+    ensureModel();
+    std::mt19937_64 rng(20261214);
+    std::uniform_real_distribution<double> temperature(-200, 1500), lnVolume(std::log(0.005), std::log(1e5));
+    for (int i = 0; i < 100000; ++i) {
+        const double T = i == 0 ? g_fluidData.Tt : i == 1 ? g_fluidData.Tc : temperature(rng);
+        const double v = i == 1 ? g_fluidData.vc : std::exp(lnVolume(rng));
+        TemperatureTerms tt;
+        temperatureTermsOf(reducedTemperatureOf(T), tt);
+        ASSERT_TRUE(sameBits(entropyOfTVOn(tt, v), calcSofTV(T, v))) << "T " << T << " v " << v;
+        ASSERT_TRUE(sameBits(enthalpyOfTVOn(T, tt, v), calcHofTV(T, v))) << "T " << T << " v " << v;
+        ASSERT_TRUE(sameBits(enthalpyOfTVOnWithEntropy(T, tt, v, calcSofTV(T, v)), calcHofTV(T, v)))
             << "T " << T << " v " << v;
     }
 }

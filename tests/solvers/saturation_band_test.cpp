@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "model/fluid_data.h"
 #include "model/model_state.h"
@@ -42,8 +43,17 @@ struct Sampler : RandomDraws {
 // the liquid row of mode 3 (compressed liquid from just above Psat to Pmax).
 void checkEnclosure(Sampler& s, double T, double P, int mode, int& usable) {
     const SearchRow row = searchRowOf(T, P, mode);
-    const SolveEnclosure e = solveEnclosureOf(isothermBoundsOf(T), row);
+    const IsothermBounds iso = isothermBoundsOf(T);
+    const SolveEnclosure e = solveEnclosureOf(iso, row);
+    // The volume solver asks for the sets alone: the same sets, usable at
+    // the same states.
+    const SolveEnclosure sets = solveEnclosureOf(iso, row, false);
+    ASSERT_EQ(sets.usable, e.usable) << "T " << T << " P " << P << " mode " << mode;
     if (!e.usable) return;
+    for (const auto& [x, y] : {std::pair{sets.vA, e.vA}, std::pair{sets.a, e.a}, std::pair{sets.b, e.b},
+                               std::pair{sets.vB, e.vB}, std::pair{sets.vRoot, e.vRoot},
+                               std::pair{sets.rootWidth, e.rootWidth}})
+        ASSERT_TRUE(sameBits(x, y)) << "T " << T << " P " << P << " mode " << mode;
     ++usable;
     const double v = solveV(T, P, mode);
     ASSERT_LE(e.vLo, v) << "T " << T << " P " << P << " mode " << mode;
