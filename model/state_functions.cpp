@@ -173,13 +173,6 @@ double enthalpyOfTVOn(double T, const TemperatureTerms& tt, double v) {
     return enthalpyOfTerms(T, v, tt, d, t, Z);
 }
 
-double enthalpyOfTVOnWithEntropy(double T, const TemperatureTerms& tt, double v, double S) {
-    DensityTerms d;
-    double t[kResidualTerms], tD[kResidualTerms];
-    const double Z = compressibilityWithTermsOf(tt, g_fluidData.vc / v, d, t, tD);
-    return enthalpyOfTermsWithEntropy(T, v, tt, d, t, Z, S);
-}
-
 double calcGofTV(double T, double v) {
     ensureModel();
     QV_COUNT(plainVectors, 3);

@@ -30,8 +30,6 @@ double enthalpyOfTermsWithEntropy(double T, double v, const TemperatureTerms& tt
 // the Tr and the values every state function forms at T.
 double entropyOfTVOn(const TemperatureTerms& tt, double v);
 double enthalpyOfTVOn(double T, const TemperatureTerms& tt, double v);
-// The last given S = calcSofTV(T, v) (enthalpyOfTVWithEntropy's bits).
-double enthalpyOfTVOnWithEntropy(double T, const TemperatureTerms& tt, double v, double S);
 
 // Reduced temperature Tr = (T + 459.67) / TcR of a temperature in F, as
 // every state function forms it.

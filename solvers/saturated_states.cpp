@@ -22,8 +22,8 @@ double enthalpyOfSolved(double T, double v, const TemperatureTerms& tt, const So
 
 double enthalpyOfSolvedWithEntropy(double T, double v, const TemperatureTerms& tt, const SolvedTerms& last,
                                    double S) {
-    if (last.formed) return enthalpyOfTermsWithEntropy(T, v, tt, last.d, last.t, last.Z, S);
-    return last.onIsotherm ? enthalpyOfTVOnWithEntropy(T, tt, v, S) : enthalpyOfTVWithEntropy(T, v, S);
+    return last.formed ? enthalpyOfTermsWithEntropy(T, v, tt, last.d, last.t, last.Z, S)
+                       : enthalpyOfTVWithEntropy(T, v, S);
 }
 
 void formSolvedTermsAt(double v, const TemperatureTerms& tt, SolvedTerms& last) {

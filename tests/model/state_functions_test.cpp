@@ -134,8 +134,6 @@ TEST(StateFunctions, OnAFormedIsothermTheEntropyAndEnthalpyHaveTheStateFunctions
         temperatureTermsOf(reducedTemperatureOf(T), tt);
         ASSERT_TRUE(sameBits(entropyOfTVOn(tt, v), calcSofTV(T, v))) << "T " << T << " v " << v;
         ASSERT_TRUE(sameBits(enthalpyOfTVOn(T, tt, v), calcHofTV(T, v))) << "T " << T << " v " << v;
-        ASSERT_TRUE(sameBits(enthalpyOfTVOnWithEntropy(T, tt, v, calcSofTV(T, v)), calcHofTV(T, v)))
-            << "T " << T << " v " << v;
     }
 }
 
