@@ -137,9 +137,10 @@ double pointCentreAt(const Form& f, double delta, double& e) {
     return plo + (E * posA - E * negB);
 }
 
-// Order of the Taylor model of section 3: the coefficients up to t^6 are
-// formed, the rest bounded by the majorant series.
-constexpr int kTaylorOrder = 6;
+// Orders of the Taylor models of section 3 (isotherm_enclosure.h): the
+// coefficients up to t^K are formed, the rest bounded by the majorant
+// series. kInverse and the exponential's series serve every K up to
+// kTaylorOrder.
 constexpr double kInverse[kTaylorOrder + 1] = {1.0, 1.0, 1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 5, 1.0 / 6};
 // The roundings of the model's own arithmetic, relative to the majorant's
 // value at the radius (section 3).
@@ -150,11 +151,12 @@ constexpr double kTaylorRounding = 1e-12;
 using CoefficientPair = double __attribute__((vector_size(16)));
 
 // In place, the Taylor coefficients at x of sum w[j] y^j (j = 0..n) up to
-// order kTaylorOrder (repeated synthetic division): w[k] for k <= kTaylorOrder.
+// order K (repeated synthetic division): w[k] for k <= K.
+template <int K>
 void shiftTo(CoefficientPair* w, int n, double x) {
     const CoefficientPair xx = {x, x};
 #pragma GCC unroll 8
-    for (int k = 0; k <= kTaylorOrder; ++k) {
+    for (int k = 0; k <= K; ++k) {
 #pragma GCC unroll 8
         for (int j = n - 1; j >= k; --j) w[j] = w[j] + xx * w[j + 1];
     }
@@ -187,14 +189,15 @@ constexpr double binomial(int n, int k) {
 // A lower bound of F at every delta in [a, b] (0 < a < b, inside the
 // domain), F the form with the stored coefficients and the true E, by its
 // Taylor model at the centre c (section 3): the quadratic part minimised
-// exactly over [c - r, c + r], the terms of order 3 to 6 by their
+// exactly over [c - r, c + r], the terms of order 3 to K by their
 // magnitudes at r, the rest by the majorant series, and the roundings of
 // all this arithmetic. centre is the model's value at c. Negated: the
 // same for -F, the form whose every coefficient and constant term is
 // negated (exactly; the majorant, of the magnitudes, is the same), so
 // that minus the result bounds F from above.
-template <bool negated>
+template <int K, bool negated>
 double taylorLowerBound(const Form& f, double a, double b, double& centre) {
+    static_assert(K >= 3 && K <= kTaylorOrder, "the terms of order 3 to K are bounded by their magnitudes");
     constexpr double sign = negated ? -1.0 : 1.0;
     const double c = 0.5 * (a + b);
     const double up = b - c, down = c - a;
@@ -203,7 +206,7 @@ double taylorLowerBound(const Form& f, double a, double b, double& centre) {
     CoefficientPair p[9];
     p[0] = CoefficientPair{sign, 1.0};
     for (int j = 1; j <= 8; ++j) p[j] = CoefficientPair{sign * f.B[j], std::fabs(f.B[j])};
-    shiftTo(p, 8, c);
+    shiftTo<K>(p, 8, c);
     // E sum H[m] delta^(2m) = g(u), u = delta^2, g(u) = exp(-gamma u) R(u):
     // at u0 = c^2, g = E(c) exp(-gamma s) R(u0 + s), s = 2 c t + t^2. First
     // R's coefficients at u0 (majorant: the |H[m]|), then those of the
@@ -213,24 +216,24 @@ double taylorLowerBound(const Form& f, double a, double b, double& centre) {
     for (int m = 1; m <= 7; ++m)
         h[m] = m <= f.topH ? CoefficientPair{sign * f.H[m], std::fabs(f.H[m])} : CoefficientPair{};
     const double u0 = c * c;
-    shiftTo(h, 7, u0);
+    shiftTo<K>(h, 7, u0);
     const ExpSeries& x = expSeries();
-    CoefficientPair g[kTaylorOrder + 1];
+    CoefficientPair g[K + 1];
 #pragma GCC unroll 8
-    for (int i = 0; i <= kTaylorOrder; ++i) {
+    for (int i = 0; i <= K; ++i) {
         CoefficientPair v = {0.0, 0.0};
 #pragma GCC unroll 8
         for (int l = 0; l <= i; ++l) v = v + x.term[l] * h[i - l];
         g[i] = v;
     }
     // Into powers of t: s^i holds t^k for i <= k <= 2i.
-    double twoC[kTaylorOrder + 1];
+    double twoC[K + 1];
     twoC[0] = 1;
-    for (int q = 1; q <= kTaylorOrder; ++q) twoC[q] = twoC[q - 1] * (2 * c);
+    for (int q = 1; q <= K; ++q) twoC[q] = twoC[q - 1] * (2 * c);
     const double Ec = densityFactorOf(c);
-    CoefficientPair fk[kTaylorOrder + 1];
+    CoefficientPair fk[K + 1];
 #pragma GCC unroll 8
-    for (int k = 0; k <= kTaylorOrder; ++k) {
+    for (int k = 0; k <= K; ++k) {
         CoefficientPair v = {0.0, 0.0};
 #pragma GCC unroll 8
         for (int i = (k + 1) / 2; i <= k; ++i) v = v + g[i] * (binomial(i, k - i) * twoC[2 * i - k]);
@@ -245,14 +248,14 @@ double taylorLowerBound(const Form& f, double a, double b, double& centre) {
     for (int j = 8; j >= 1; --j) pm = pm * top + std::fabs(f.B[j]);
     for (int m = f.topH; m >= 1; --m) hm = hm * u + std::fabs(f.H[m]);
     const double majorant = (pm * top + 1.0) + (Ec * maths::exp(gamma * ((c + top) * r))) * (hm * u);
-    double formed = fk[kTaylorOrder][1], higher = std::fabs(fk[kTaylorOrder][0]);
-    for (int k = kTaylorOrder - 1; k >= 0; --k) {
+    double formed = fk[K][1], higher = std::fabs(fk[K][0]);
+    for (int k = K - 1; k >= 0; --k) {
         formed = formed * r + fk[k][1];
         if (k >= 3) higher = higher * r + std::fabs(fk[k][0]);
     }
     const double r2 = r * r;
-    const double tail = majorant - formed;  // the majorant's terms beyond kTaylorOrder
-    higher = higher * (r2 * r);            // sum of |fk| r^k for k = 3..kTaylorOrder
+    const double tail = majorant - formed;  // the majorant's terms beyond K
+    higher = higher * (r2 * r);            // sum of |fk| r^k for k = 3..K
     // The quadratic f0 + f1 t + f2 t^2 at its least on [-r, r].
     const double f0 = fk[0][0], f1 = fk[1][0], f2 = fk[2][0];
     const double quadratic = f2 > 0 && std::fabs(f1) < 2 * f2 * r ? f0 - (f1 * f1) / (4 * f2)
@@ -266,10 +269,10 @@ double taylorLowerBound(const Form& f, double a, double b, double& centre) {
 // twice (section 3). centre: the model's value at the centre, less the same.
 // Negated, of minus the form: minus it bounds the form's evaluated and
 // reference values from above (section 4, the pressure on a piece).
-template <bool negated = false>
+template <bool negated = false, int K = kTaylorOrder>
 double lowerBoundOn(const Form& f, double a, double b, double& centre) {
     const double e2 = 2 * errorBound(f, b);
-    const double lower = taylorLowerBound<negated>(f, a, b, centre) - e2;
+    const double lower = taylorLowerBound<K, negated>(f, a, b, centre) - e2;
     centre = centre - e2;
     return lower;
 }
@@ -279,8 +282,16 @@ double lowerBoundOn(const Form& f, double a, double b, double& centre) {
 // of pieces.
 bool positiveOnWith(const Form& f, double da, double db, double threshold, int& budget) {
     if (--budget < 0) return false;
+    // The model of order kLowTaylorOrder first: where F clears the
+    // threshold by far (the liquid, the vapour short of the critical
+    // point) it decides for some half the work; else the full order on
+    // the same piece, whose decision it was before.
+    const double e2 = 2 * errorBound(f, db);
     double centre;
-    if (lowerBoundOn(f, da, db, centre) > threshold) return true;
+    if (taylorLowerBound<kLowTaylorOrder, false>(f, da, db, centre) - e2 > threshold) return true;
+    const double lower = taylorLowerBound<kTaylorOrder, false>(f, da, db, centre) - e2;
+    centre = centre - e2;
+    if (lower > threshold) return true;
     // Where F at the centre is not above the threshold no split helps.
     if (!(centre > threshold) || budget < 2) return false;
     const double mid = 0.5 * (da + db);
@@ -413,10 +424,12 @@ bool slopeSumAboveOn(const IsothermBounds& iso, double da, double db, double thr
     return positiveOnWith(sForm(iso), da, db, threshold, budget);
 }
 
-double slopeSumLowerBound(const IsothermBounds& iso, double da, double db) {
+double slopeSumLowerBound(const IsothermBounds& iso, double da, double db, int order) {
     if (!inDomain(iso, da, db) || !(da < db)) return std::numeric_limits<double>::quiet_NaN();
     double centre;
-    return lowerBoundOn(sForm(iso), da, db, centre);
+    if (order == kLowTaylorOrder) return lowerBoundOn<false, kLowTaylorOrder>(sForm(iso), da, db, centre);
+    if (order == kTaylorOrder) return lowerBoundOn(sForm(iso), da, db, centre);
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB) {
