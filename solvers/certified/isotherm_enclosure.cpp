@@ -34,6 +34,11 @@ constexpr int kTakenBackAcrossLoop = 4;    // Newton's steps taken back before i
 // vapour from about 0.064 on) and would only add to the Taylor model's cost.
 constexpr double kRangeFirstBelow = 0.06;
 
+// Two lanes formed by the same operations: a Taylor coefficient (lane 0)
+// and the majorant's (lane 1); the Z form's and the s + Z form's error
+// terms; one form's values at two densities.
+using CoefficientPair = double __attribute__((vector_size(16)));
+
 // One of the two forms: Z - 1 (or s + Z - 1) = sum B[j] delta^j (j = 1..8)
 // + E sum H[m] delta^(2m) (m = 1..topH).
 struct Form {
@@ -66,6 +71,30 @@ double errorBound(const Form& f, double delta) {
         m2 = m2 + f.Habs[m] * q;
     }
     return kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
+}
+
+// errorBound of the Z form (ez) and of the s + Z form (es) at one delta,
+// bit for bit: the same operations, one form in each lane (the Z form's E
+// polynomial ends at m = 6, the other's takes its seventh term alone).
+void errorBoundsAt(const IsothermBounds& iso, double delta, double& ez, double& es) {
+    CoefficientPair m1 = {0.0, 0.0};
+    double p = 1;
+    for (int j = 1; j <= 8; ++j) {
+        p = p * delta;
+        m1 = m1 + CoefficientPair{iso.Babs[j], iso.Bsabs[j]} * p;
+    }
+    const double d2 = delta * delta;
+    CoefficientPair m2 = {0.0, 0.0};
+    double q = 1;
+    for (int m = 1; m <= 6; ++m) {
+        q = q * d2;
+        m2 = m2 + CoefficientPair{iso.Habs[m], iso.Hsabs[m]} * q;
+    }
+    q = q * d2;
+    m2[1] = m2[1] + iso.Hsabs[7] * q;
+    const CoefficientPair e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
+    ez = e[0];
+    es = e[1];
 }
 
 // Sign-split interval form (section 2): each signed coefficient takes the
@@ -137,6 +166,36 @@ double pointCentreAt(const Form& f, double delta, double& e) {
     return plo + (E * posA - E * negB);
 }
 
+// pointCentreAt at two densities d1 and d3, bit for bit: the same
+// operations, one density in each lane.
+void pointCentresAt(const Form& f, double d1, double d3, double& c1, double& e1, double& c3, double& e3) {
+    const CoefficientPair d = {d1, d3};
+    CoefficientPair plo = {1.0, 1.0}, m1 = {0.0, 0.0}, p = {1.0, 1.0};
+    for (int j = 1; j <= 8; ++j) {
+        p = p * d;
+        plo = plo + f.B[j] * p;
+        m1 = m1 + f.Babs[j] * p;
+    }
+    const CoefficientPair d2 = d * d;
+    CoefficientPair posA = {0.0, 0.0}, negB = {0.0, 0.0}, m2 = {0.0, 0.0}, q = {1.0, 1.0};
+    for (int m = 1; m <= f.topH; ++m) {
+        q = q * d2;
+        const double c = f.H[m];
+        if (c >= 0)
+            posA = posA + c * q;
+        else
+            negB = negB - c * q;
+        m2 = m2 + f.Habs[m] * q;
+    }
+    const CoefficientPair E = {densityFactorOf(d1), densityFactorOf(d3)};
+    const CoefficientPair e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
+    const CoefficientPair centre = plo + (E * posA - E * negB);
+    c1 = centre[0];
+    e1 = e[0];
+    c3 = centre[1];
+    e3 = e[1];
+}
+
 // Orders of the Taylor models of section 3 (isotherm_enclosure.h): the
 // coefficients up to t^K are formed, the rest bounded by the majorant
 // series. kInverse and the exponential's series serve every K up to
@@ -146,9 +205,6 @@ constexpr double kInverse[kTaylorOrder + 1] = {1.0, 1.0, 1.0 / 2, 1.0 / 3, 1.0 /
 // value at the radius (section 3).
 constexpr double kTaylorRounding = 1e-12;
 
-// A Taylor coefficient (lane 0) and the majorant's (lane 1), formed by the
-// same operations.
-using CoefficientPair = double __attribute__((vector_size(16)));
 
 // In place, the Taylor coefficients at x of sum w[j] y^j (j = 0..n) up to
 // order K (repeated synthetic division): w[k] for k <= K.
@@ -280,13 +336,13 @@ double lowerBoundOn(const Form& f, double a, double b, double& centre) {
 // F > threshold (at least kSignMargin) on [da, db] (section 3): the Taylor
 // model of the whole interval, else of its two halves, within the budget
 // of pieces.
-bool positiveOnWith(const Form& f, double da, double db, double threshold, int& budget) {
+// e2: 2 e(db), e of the form (errorBound).
+bool positiveOnWith(const Form& f, double da, double db, double e2, double threshold, int& budget) {
     if (--budget < 0) return false;
     // The model of order kLowTaylorOrder first: where F clears the
     // threshold by far (the liquid, the vapour short of the critical
-    // point) it decides for some half the work; else the full order on
-    // the same piece, whose decision it was before.
-    const double e2 = 2 * errorBound(f, db);
+    // point) it decides for less work; else the full order on the same
+    // piece, whose decision it was before.
     double centre;
     if (taylorLowerBound<kLowTaylorOrder, false>(f, da, db, centre) - e2 > threshold) return true;
     const double lower = taylorLowerBound<kTaylorOrder, false>(f, da, db, centre) - e2;
@@ -296,7 +352,8 @@ bool positiveOnWith(const Form& f, double da, double db, double threshold, int& 
     if (!(centre > threshold) || budget < 2) return false;
     const double mid = 0.5 * (da + db);
     if (!(mid > da && mid < db)) return false;
-    return positiveOnWith(f, da, mid, threshold, budget) && positiveOnWith(f, mid, db, threshold, budget);
+    return positiveOnWith(f, da, mid, 2 * errorBound(f, mid), threshold, budget) &&
+           positiveOnWith(f, mid, db, e2, threshold, budget);
 }
 
 // The cheap form's Z and s + Z at delta (no bounds): Newton's function and slope.
@@ -421,7 +478,8 @@ bool slopeSumAboveOn(const IsothermBounds& iso, double da, double db, double thr
     if (!inDomain(iso, da, db)) return false;
     if (!(threshold >= kSignMargin)) threshold = kSignMargin;
     int budget = pieces;
-    return positiveOnWith(sForm(iso), da, db, threshold, budget);
+    const Form f = sForm(iso);
+    return positiveOnWith(f, da, db, 2 * errorBound(f, db), threshold, budget);
 }
 
 double slopeSumLowerBound(const IsothermBounds& iso, double da, double db, int order) {
@@ -443,16 +501,21 @@ bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB, int p
     const double dMax = vc / vA;
     if (!inDomain(*pe.iso, dMin, dMax)) return false;
     // (e delta)' <= 15 e(dMax) on the interval (section 4): the powers of
-    // e delta are at most 13.
-    const double threshold = 16 * errorBound(zForm(*pe.iso), dMax);
+    // e delta are at most 13. The s + Z form's e at dMax comes with it.
+    double ez, es;
+    errorBoundsAt(*pe.iso, dMax, ez, es);
+    const double threshold = 16 * ez;
+    const Form f = sForm(*pe.iso);
     if (dMax < kRangeFirstBelow) {
         // Section 2's range bounds s + Z, of the reference function and of
         // the solver's evaluation, from below on all of [dMin, dMax].
         double lo, hi;
-        rangeOf(sForm(*pe.iso), dMin, dMax, lo, hi);
+        rangeOf(f, dMin, dMax, lo, hi);
         if (lo > threshold && lo >= kSignMargin) return true;
     }
-    return slopeSumAboveOn(*pe.iso, dMin, dMax, threshold, pieces);
+    // As slopeSumAboveOn (the threshold is at least kSignMargin or not).
+    int budget = pieces;
+    return positiveOnWith(f, dMin, dMax, 2 * es, threshold >= kSignMargin ? threshold : kSignMargin, budget);
 }
 
 namespace {
@@ -567,32 +630,57 @@ double pressureSideReach(const PressureEnclosure& pe, double vA, double vB, bool
         });
 }
 
-bool pressureAboveAtEnd(const PressureEnclosure& pe, double vA, double vB) {
-    if (!pe.usable) return false;
-    const double vc = g_fluidData.vc;
-    const double d1 = vc / vB;  // the smallest delta of the volumes in [vA, vB]
-    if (!inDomain(*pe.iso, d1, vc / vA)) return false;
-    // delta Z_eval >= delta (Z_ref - e(delta)), which increases with delta
-    // on a monotone interval: its value at d1 bounds every other (section 4).
-    double e;
-    const double centre = pointCentreAt(zForm(*pe.iso), d1, e);
+namespace {
+
+// From the point form of Z at d1 = fl(vc / vB), the smallest delta of the
+// volumes in [vA, vB]: delta Z_eval >= delta (Z_ref - e(delta)), which
+// increases with delta on a monotone interval, so its value at d1 bounds
+// every other (section 4).
+bool aboveFromPoint(const PressureEnclosure& pe, double d1, double centre, double e) {
     const double X = d1 * ((centre - e) - e);
     const double r = kTargetRounding;
     return X > 0 && X * (1 - r) > pe.targetZd * (1 + r);
 }
 
-bool pressureBelowAtEnd(const PressureEnclosure& pe, double vA, double vB) {
-    if (!pe.usable) return false;
-    const double vc = g_fluidData.vc;
-    const double d3 = vc / vA;  // the largest delta of the volumes in [vA, vB]
-    if (!inDomain(*pe.iso, vc / vB, d3)) return false;
-    // delta Z_eval <= delta (Z_ref + e(delta)), increasing: its value at d3.
-    double e;
-    const double centre = pointCentreAt(zForm(*pe.iso), d3, e);
+// From the point form at d3 = fl(vc / vA), the largest delta: delta Z_eval
+// <= delta (Z_ref + e(delta)), increasing: its value at d3.
+bool belowFromPoint(const PressureEnclosure& pe, double d3, double centre, double e) {
     const double Y = d3 * ((centre + e) + e);
     const double r = kTargetRounding;
     if (!(Y == Y)) return false;
     return Y <= 0 || Y * (1 + r) < pe.targetZd * (1 - r);
+}
+
+}  // namespace
+
+bool pressureAboveAtEnd(const PressureEnclosure& pe, double vA, double vB) {
+    if (!pe.usable) return false;
+    const double vc = g_fluidData.vc;
+    const double d1 = vc / vB;
+    if (!inDomain(*pe.iso, d1, vc / vA)) return false;
+    double e;
+    const double centre = pointCentreAt(zForm(*pe.iso), d1, e);
+    return aboveFromPoint(pe, d1, centre, e);
+}
+
+bool pressureBelowAtEnd(const PressureEnclosure& pe, double vA, double vB) {
+    if (!pe.usable) return false;
+    const double vc = g_fluidData.vc;
+    const double d3 = vc / vA;
+    if (!inDomain(*pe.iso, vc / vB, d3)) return false;
+    double e;
+    const double centre = pointCentreAt(zForm(*pe.iso), d3, e);
+    return belowFromPoint(pe, d3, centre, e);
+}
+
+bool pressureAboveAndBelowAtEnds(const PressureEnclosure& pe, double vA, double a, double b, double vB) {
+    if (!pe.usable) return false;
+    const double vc = g_fluidData.vc;
+    const double d1 = vc / a, d3 = vc / b;
+    if (!inDomain(*pe.iso, d1, vc / vA) || !inDomain(*pe.iso, vc / vB, d3)) return false;
+    double c1, e1, c3, e3;
+    pointCentresAt(zForm(*pe.iso), d1, d3, c1, e1, c3, e3);
+    return aboveFromPoint(pe, d1, c1, e1) && belowFromPoint(pe, d3, c3, e3);
 }
 
 bool pressureAboveOn(const PressureEnclosure& pe, double vA, double vB) {

@@ -93,6 +93,9 @@ inline constexpr int kReachFailures = 24;
 double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool rootAtUpperEnd,
                      int maxFailures = kReachFailures);
 bool pressureBelowAtEnd(const PressureEnclosure& pe, double vA, double vB);
+// pressureAboveAtEnd(pe, vA, a) && pressureBelowAtEnd(pe, b, vB), the two
+// point forms evaluated side by side (each bit for bit as alone).
+bool pressureAboveAndBelowAtEnds(const PressureEnclosure& pe, double vA, double a, double b, double vB);
 
 // Without monotonicity (a looped isotherm, whose slope changes sign on the
 // interval): true when every evaluated model pressure at a volume whose

@@ -62,7 +62,7 @@ SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row)
         const double vA = v0 <= a ? v0 : a * down * down;
         const double vB = v0 >= b ? v0 : b / (up * up);
         if (!(vA > lowerLimit && vB < upperLimit)) return out;
-        if (!(pressureAboveAtEnd(pe, vA, a) && pressureBelowAtEnd(pe, b, vB))) continue;
+        if (!pressureAboveAndBelowAtEnds(pe, vA, a, b, vB)) continue;
         if (!pressureMonotoneOn(pe, vA, vB, kMonotonePieces)) return out;
         // The bisection keeps vLo < b and vHi > a; after 31 halvings its
         // bracket is at most W wide in ln v, and the last midpoint lies in it.

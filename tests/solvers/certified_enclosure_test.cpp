@@ -632,6 +632,36 @@ TEST(IsothermEnclosure, SearchRunsOnLoopedIsothermsHoldAtEveryStep) {
     EXPECT_GT(inRuns, steps * 98 / 100) << inRuns << " of " << steps;
 }
 
+// The two ends' statements formed side by side decide as each does alone,
+// on sets a and b apart by 1e-13 to 1e-3 around volumes near the root of
+// a target (either side, both, or neither holds) and across the domain's
+// edges, where both must refuse.
+TEST(IsothermEnclosure, BothEndsSideBySideDecideAsEachAlone) {
+    Sampler s;
+    ensureModel();
+    const double vc = g_fluidData.vc;
+    int both = 0, one = 0, neither = 0;
+    for (int k = 0; k < 4000; ++k) {
+        const double T = sampleTemperature(s);
+        const IsothermBounds iso = isothermBoundsOf(T);
+        const double root = vc / s.uniform(0.1, 3.5);
+        const double target = pressure(T, root * (1 + s.uniform(-1e-9, 1e-9)));
+        PressureEnclosure pe;
+        pressureEnclosureAt(iso, target, pe);
+        const double w = s.logUniform(1e-13, 1e-3);
+        const double a = root * (1 - w), b = root * (1 + w);
+        const double vA = k % 50 == 0 ? vc / 5 : a * s.uniform(0.9, 1.0);
+        const double vB = k % 50 == 1 ? vc / 1e-13 : b * s.uniform(1.0, 1.1);
+        const bool above = pressureAboveAtEnd(pe, vA, a), below = pressureBelowAtEnd(pe, b, vB);
+        ASSERT_EQ(pressureAboveAndBelowAtEnds(pe, vA, a, b, vB), above && below)
+            << "T " << T << " root " << root << " w " << w;
+        (above && below ? both : above || below ? one : neither) += 1;
+    }
+    EXPECT_GT(both, 400);
+    EXPECT_GT(one, 400);
+    EXPECT_GT(neither, 40);
+}
+
 TEST(IsothermEnclosure, NoRunWhereTheDerivationDoesNotReach) {
     IsothermBounds iso;
     isotherm(100, iso);
