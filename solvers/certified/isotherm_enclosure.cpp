@@ -251,17 +251,23 @@ constexpr double binomial(int n, int k) {
 // same for -F, the form whose every coefficient and constant term is
 // negated (exactly; the majorant, of the magnitudes, is the same), so
 // that minus the result bounds F from above.
-template <int K, bool negated>
-double taylorLowerBound(const Form& f, double a, double b, double& centre) {
+// TopH: f.topH, fixed at compile time.
+template <int K, bool negated, int TopH>
+double taylorLowerBoundOf(const Form& f, double a, double b, double& centre) {
     static_assert(K >= 3 && K <= kTaylorOrder, "the terms of order 3 to K are bounded by their magnitudes");
     constexpr double sign = negated ? -1.0 : 1.0;
     const double c = 0.5 * (a + b);
     const double up = b - c, down = c - a;
     const double r = (up > down ? up : down) * (1 + 1e-15);  // at least both real half-widths
-    // The polynomial part 1 + sum B[j] delta^j at c.
-    CoefficientPair p[9];
+    // The polynomial part 1 + sum B[j] delta^j at c. The magnitudes |B[j]|
+    // and |H[j]| (0 beyond TopH) are kept for the majorant at r.
+    CoefficientPair p[9], magnitudes[9];
     p[0] = CoefficientPair{sign, 1.0};
-    for (int j = 1; j <= 8; ++j) p[j] = CoefficientPair{sign * f.B[j], std::fabs(f.B[j])};
+#pragma GCC unroll 8
+    for (int j = 1; j <= 8; ++j) {
+        p[j] = CoefficientPair{sign * f.B[j], std::fabs(f.B[j])};
+        magnitudes[j] = CoefficientPair{p[j][1], j <= TopH ? std::fabs(f.H[j]) : 0.0};
+    }
     shiftTo<K>(p, 8, c);
     // E sum H[m] delta^(2m) = g(u), u = delta^2, g(u) = exp(-gamma u) R(u):
     // at u0 = c^2, g = E(c) exp(-gamma s) R(u0 + s), s = 2 c t + t^2. First
@@ -269,8 +275,9 @@ double taylorLowerBound(const Form& f, double a, double b, double& centre) {
     // product in s (majorant: exp(+gamma s)).
     CoefficientPair h[8];
     h[0] = CoefficientPair{0.0, 0.0};
+#pragma GCC unroll 8
     for (int m = 1; m <= 7; ++m)
-        h[m] = m <= f.topH ? CoefficientPair{sign * f.H[m], std::fabs(f.H[m])} : CoefficientPair{};
+        h[m] = m <= TopH ? CoefficientPair{sign * f.H[m], magnitudes[m][1]} : CoefficientPair{};
     const double u0 = c * c;
     shiftTo<K>(h, 7, u0);
     const ExpSeries& x = expSeries();
@@ -300,9 +307,14 @@ double taylorLowerBound(const Form& f, double a, double b, double& centre) {
     const double gamma = seriesCoefficients().gamma;
     const double top = c + r;
     const double u = top * top;
-    double pm = 0, hm = 0;
-    for (int j = 8; j >= 1; --j) pm = pm * top + std::fabs(f.B[j]);
-    for (int m = f.topH; m >= 1; --m) hm = hm * u + std::fabs(f.H[m]);
+    // Horner's sums of the |B[j]| at top and of the |H[m]| at u, in two
+    // lanes: the zeros above TopH leave the second lane's sum +0 until
+    // m = TopH, so each is the sum from its own leading term.
+    const CoefficientPair at = {top, u};
+    CoefficientPair sums = {0.0, 0.0};
+#pragma GCC unroll 8
+    for (int j = 8; j >= 1; --j) sums = sums * at + magnitudes[j];
+    const double pm = sums[0], hm = sums[1];
     const double majorant = (pm * top + 1.0) + (Ec * maths::exp(gamma * ((c + top) * r))) * (hm * u);
     double formed = fk[K][1], higher = std::fabs(fk[K][0]);
     for (int k = K - 1; k >= 0; --k) {
@@ -318,6 +330,13 @@ double taylorLowerBound(const Form& f, double a, double b, double& centre) {
                                                                   : f0 - std::fabs(f1) * r + f2 * r2;
     centre = f0;
     return quadratic - (higher + tail) - kTaylorRounding * majorant;
+}
+
+// The forms end their E polynomial at m = 6 (Z) or 7 (s + Z).
+template <int K, bool negated>
+double taylorLowerBound(const Form& f, double a, double b, double& centre) {
+    return f.topH == 7 ? taylorLowerBoundOf<K, negated, 7>(f, a, b, centre)
+                       : taylorLowerBoundOf<K, negated, 6>(f, a, b, centre);
 }
 
 // The bound of s + Z (reference and evaluation) on [a, b] that the
@@ -358,19 +377,19 @@ bool positiveOnWith(const Form& f, double da, double db, double e2, double thres
 
 // The cheap form's Z and s + Z at delta (no bounds): Newton's function and slope.
 void centerValues(const IsothermBounds& iso, double delta, double& Z, double& S) {
+    // Z in lane 0, s + Z in lane 1, each by Horner's rule from its own
+    // leading coefficient (s + Z's E polynomial one degree higher).
     const double d2 = delta * delta;
     const double E = densityFactorOf(delta);
-    double p1 = iso.B[8], s1 = iso.Bs[8];
-    for (int j = 7; j >= 1; --j) {
-        p1 = p1 * delta + iso.B[j];
-        s1 = s1 * delta + iso.Bs[j];
-    }
-    double p2 = iso.H[6];
-    for (int m = 5; m >= 1; --m) p2 = p2 * d2 + iso.H[m];
-    double s2 = iso.Hs[7];
-    for (int m = 6; m >= 1; --m) s2 = s2 * d2 + iso.Hs[m];
-    Z = (1.0 + p1 * delta) + E * (p2 * d2);
-    S = (1.0 + s1 * delta) + E * (s2 * d2);
+    CoefficientPair p1 = {iso.B[8], iso.Bs[8]};
+#pragma GCC unroll 8
+    for (int j = 7; j >= 1; --j) p1 = p1 * delta + CoefficientPair{iso.B[j], iso.Bs[j]};
+    CoefficientPair p2 = {iso.H[6], iso.Hs[7] * d2 + iso.Hs[6]};
+#pragma GCC unroll 8
+    for (int m = 5; m >= 1; --m) p2 = p2 * d2 + CoefficientPair{iso.H[m], iso.Hs[m]};
+    const CoefficientPair both = (1.0 + p1 * delta) + E * (p2 * d2);
+    Z = both[0];
+    S = both[1];
 }
 
 }  // namespace
