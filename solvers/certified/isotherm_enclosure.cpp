@@ -60,6 +60,7 @@ bool inDomain(const IsothermBounds& iso, double da, double db) {
 // the interval form at every delta up to this one.
 double errorBound(const Form& f, double delta) {
     double m1 = 0, p = 1;
+#pragma GCC unroll 8
     for (int j = 1; j <= 8; ++j) {
         p = p * delta;
         m1 = m1 + f.Babs[j] * p;
@@ -79,6 +80,7 @@ double errorBound(const Form& f, double delta) {
 void errorBoundsAt(const IsothermBounds& iso, double delta, double& ez, double& es) {
     CoefficientPair m1 = {0.0, 0.0};
     double p = 1;
+#pragma GCC unroll 8
     for (int j = 1; j <= 8; ++j) {
         p = p * delta;
         m1 = m1 + CoefficientPair{iso.Babs[j], iso.Bsabs[j]} * p;
@@ -86,6 +88,7 @@ void errorBoundsAt(const IsothermBounds& iso, double delta, double& ez, double& 
     const double d2 = delta * delta;
     CoefficientPair m2 = {0.0, 0.0};
     double q = 1;
+#pragma GCC unroll 8
     for (int m = 1; m <= 6; ++m) {
         q = q * d2;
         m2 = m2 + CoefficientPair{iso.Habs[m], iso.Hsabs[m]} * q;
@@ -171,6 +174,7 @@ double pointCentreAt(const Form& f, double delta, double& e) {
 void pointCentresAt(const Form& f, double d1, double d3, double& c1, double& e1, double& c3, double& e3) {
     const CoefficientPair d = {d1, d3};
     CoefficientPair plo = {1.0, 1.0}, m1 = {0.0, 0.0}, p = {1.0, 1.0};
+#pragma GCC unroll 8
     for (int j = 1; j <= 8; ++j) {
         p = p * d;
         plo = plo + f.B[j] * p;
