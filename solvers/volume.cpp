@@ -402,7 +402,7 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, Solved
     VolumeRun roundingOfRoot = kNoRun;
     if constexpr (!kExactSteps) {
         if (saturated || b.upperLimit == g_fluidData.vc) {
-            const SolveEnclosure e = solveEnclosureOf(of.bounds, b);
+            const SolveEnclosure e = solveEnclosureOf(of.bounds, b, false);
             if (e.usable) {
                 lowerRun = {e.b, e.vB};
                 upperRun = {e.vA, e.a};

@@ -3,6 +3,7 @@
 #include "solvers/certified/solve_enclosure.h"
 
 #include <cmath>
+#include <limits>
 
 #include "model/maths.h"
 
@@ -29,7 +30,7 @@ constexpr int kMonotonePieces = 128;
 
 }  // namespace
 
-SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row) {
+SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row, bool volumeBounds) {
     SolveEnclosure out = {false, 0, 0, 0, 0, 0, 0, 0, 0};
     const double v0 = row.vStart;
     const double down = row.lowerMultiplier;
@@ -64,17 +65,25 @@ SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row)
         if (!(vA > lowerLimit && vB < upperLimit)) return out;
         if (!pressureAboveAndBelowAtEnds(pe, vA, a, b, vB)) continue;
         if (!pressureMonotoneOn(pe, vA, vB, kMonotonePieces)) return out;
-        // The bisection keeps vLo < b and vHi > a; after 31 halvings its
-        // bracket is at most W wide in ln v, and the last midpoint lies in it.
-        const double W = maths::log(vB / vA) * (1 + 1e-9) * kHalvings + kMidpointRounding;
-        out.vLo = a * (1 - 2 * W);
-        out.vHi = b * (1 + 2 * W);
         out.vRoot = root;
         out.rootWidth = pe.rootWidth;
         out.vA = vA;
         out.a = a;
         out.b = b;
         out.vB = vB;
+        if (!volumeBounds) {
+            // vLo and vHi below are finite and vLo > 0 exactly when a > 0:
+            // vA and vB lie between the row's finite limits, so ln(vB / vA)
+            // is finite and 2 W far below 1, and b <= vB is finite.
+            out.vLo = out.vHi = std::numeric_limits<double>::quiet_NaN();
+            out.usable = a > 0;
+            return out;
+        }
+        // The bisection keeps vLo < b and vHi > a; after 31 halvings its
+        // bracket is at most W wide in ln v, and the last midpoint lies in it.
+        const double W = maths::log(vB / vA) * (1 + 1e-9) * kHalvings + kMidpointRounding;
+        out.vLo = a * (1 - 2 * W);
+        out.vHi = b * (1 + 2 * W);
         out.usable = std::isfinite(out.vLo) && std::isfinite(out.vHi) && out.vLo > 0;
         return out;
     }

@@ -23,4 +23,7 @@ struct SolveEnclosure {
 };
 
 // iso: the bounds of the solve's isotherm; row: its row (searchRowOf).
-SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row);
+// Without volumeBounds, vLo and vHi are left NaN (the volume solver reads
+// only the two sets, and saves the logarithm of their widths); usable is
+// the same either way.
+SolveEnclosure solveEnclosureOf(const IsothermBounds& iso, const SearchRow& row, bool volumeBounds = true);

@@ -43,7 +43,13 @@ struct Sampler : RandomDraws {
 void checkEnclosure(Sampler& s, double T, double P, int mode, int& usable) {
     const SearchRow row = searchRowOf(T, P, mode);
     const SolveEnclosure e = solveEnclosureOf(isothermBoundsOf(T), row);
+    // The volume solver's call, without vLo and vHi: the same sets, usable alike.
+    const SolveEnclosure sets = solveEnclosureOf(isothermBoundsOf(T), row, false);
+    ASSERT_EQ(sets.usable, e.usable) << "T " << T << " P " << P << " mode " << mode;
     if (!e.usable) return;
+    ASSERT_TRUE(sets.vA == e.vA && sets.a == e.a && sets.b == e.b && sets.vB == e.vB && sets.vRoot == e.vRoot &&
+                sets.rootWidth == e.rootWidth)
+        << "T " << T << " P " << P << " mode " << mode;
     ++usable;
     const double v = solveV(T, P, mode);
     ASSERT_LE(e.vLo, v) << "T " << T << " P " << P << " mode " << mode;
