@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "model/fluid_data.h"
 #include "model/maths.h"
@@ -142,19 +143,28 @@ void rangeOf(const Form& f, double da, double db, double& lo, double& hi) {
     hi = (phi + (Ea * posB - Eb * negA)) + e;
 }
 
-// The point range at delta is (centre - e, centre + e): lo and hi of
-// rangeOf(f, delta, delta) by the same operations in the same order (with
-// da = db, plo and phi are one sum, posA and posB, negA and negB likewise,
-// and Ea = Eb), formed once. e is errorBound(f, delta), bit for bit.
-double pointCentreAt(const Form& f, double delta, double& e) {
-    double plo = 1.0, m1 = 0, p = 1;
+// A value in every lane of V (double, or CoefficientPair).
+template <class V>
+V lanes(double x) {
+    if constexpr (std::is_same_v<V, double>)
+        return x;
+    else
+        return V{x, x};
+}
+
+// The point centre and e at delta, in each lane of V: the sums of
+// pointCentreAt, E being E(delta) lane by lane.
+template <class V>
+V pointCentreOf(const Form& f, V delta, V E, V& e) {
+    V plo = lanes<V>(1.0), m1 = lanes<V>(0.0), p = lanes<V>(1.0);
+#pragma GCC unroll 8
     for (int j = 1; j <= 8; ++j) {
         p = p * delta;
         plo = plo + f.B[j] * p;
         m1 = m1 + f.Babs[j] * p;
     }
-    const double d2 = delta * delta;
-    double posA = 0, negB = 0, m2 = 0, q = 1;
+    const V d2 = delta * delta;
+    V posA = lanes<V>(0.0), negB = lanes<V>(0.0), m2 = lanes<V>(0.0), q = lanes<V>(1.0);
     for (int m = 1; m <= f.topH; ++m) {
         q = q * d2;
         const double c = f.H[m];
@@ -164,36 +174,24 @@ double pointCentreAt(const Form& f, double delta, double& e) {
             negB = negB - c * q;
         m2 = m2 + f.Habs[m] * q;
     }
-    const double E = densityFactorOf(delta);
     e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
     return plo + (E * posA - E * negB);
+}
+
+// The point range at delta is (centre - e, centre + e): lo and hi of
+// rangeOf(f, delta, delta) by the same operations in the same order (with
+// da = db, plo and phi are one sum, posA and posB, negA and negB likewise,
+// and Ea = Eb), formed once. e is errorBound(f, delta), bit for bit.
+double pointCentreAt(const Form& f, double delta, double& e) {
+    return pointCentreOf(f, delta, densityFactorOf(delta), e);
 }
 
 // pointCentreAt at two densities d1 and d3, bit for bit: the same
 // operations, one density in each lane.
 void pointCentresAt(const Form& f, double d1, double d3, double& c1, double& e1, double& c3, double& e3) {
-    const CoefficientPair d = {d1, d3};
-    CoefficientPair plo = {1.0, 1.0}, m1 = {0.0, 0.0}, p = {1.0, 1.0};
-#pragma GCC unroll 8
-    for (int j = 1; j <= 8; ++j) {
-        p = p * d;
-        plo = plo + f.B[j] * p;
-        m1 = m1 + f.Babs[j] * p;
-    }
-    const CoefficientPair d2 = d * d;
-    CoefficientPair posA = {0.0, 0.0}, negB = {0.0, 0.0}, m2 = {0.0, 0.0}, q = {1.0, 1.0};
-    for (int m = 1; m <= f.topH; ++m) {
-        q = q * d2;
-        const double c = f.H[m];
-        if (c >= 0)
-            posA = posA + c * q;
-        else
-            negB = negB - c * q;
-        m2 = m2 + f.Habs[m] * q;
-    }
-    const CoefficientPair E = {densityFactorOf(d1), densityFactorOf(d3)};
-    const CoefficientPair e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
-    const CoefficientPair centre = plo + (E * posA - E * negB);
+    CoefficientPair e;
+    const CoefficientPair centre =
+        pointCentreOf(f, CoefficientPair{d1, d3}, CoefficientPair{densityFactorOf(d1), densityFactorOf(d3)}, e);
     c1 = centre[0];
     e1 = e[0];
     c3 = centre[1];
