@@ -217,14 +217,13 @@ TEST(IsothermEnclosure, SlopeSumLowerBoundHoldsOnEveryPiece) {
         const double bound = slopeSumLowerBound(iso, da, db);
         const double low = slopeSumLowerBound(iso, da, db, kLowTaylorOrder);
         ASSERT_TRUE(bound == bound && low == low) << "Tr " << Tr << " [" << da << ", " << db << "]";
-        const double least = std::min(bound, low);
         for (int j = 0; j <= 401; ++j) {
             const double delta = j == 401 ? db : da + (db - da) * j / 400.0;
             ASSERT_LE(bound, evaluatedSlopeSum(tt, delta)) << "Tr " << Tr << " [" << da << ", " << db << "] at " << delta;
-            ASSERT_LE(least, evaluatedSlopeSum(tt, delta))
+            ASSERT_LE(low, evaluatedSlopeSum(tt, delta))
                 << "order " << kLowTaylorOrder << " Tr " << Tr << " [" << da << ", " << db << "] at " << delta;
             ASSERT_LE(bound, storedFormSlopeSum(iso, delta)) << "Tr " << Tr << " [" << da << ", " << db << "] at " << delta;
-            ASSERT_LE(least, storedFormSlopeSum(iso, delta))
+            ASSERT_LE(low, storedFormSlopeSum(iso, delta))
                 << "order " << kLowTaylorOrder << " Tr " << Tr << " [" << da << ", " << db << "] at " << delta;
         }
         ++pieces;
