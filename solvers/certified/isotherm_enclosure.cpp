@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "model/fluid_data.h"
 #include "model/maths.h"
@@ -34,6 +35,11 @@ constexpr int kTakenBackAcrossLoop = 4;    // Newton's steps taken back before i
 // vapour from about 0.064 on) and would only add to the Taylor model's cost.
 constexpr double kRangeFirstBelow = 0.06;
 
+// Two lanes formed by the same operations: a Taylor coefficient (lane 0)
+// and the majorant's (lane 1); the Z form's and the s + Z form's error
+// terms; one form's values at two densities.
+using CoefficientPair = double __attribute__((vector_size(16)));
+
 // One of the two forms: Z - 1 (or s + Z - 1) = sum B[j] delta^j (j = 1..8)
 // + E sum H[m] delta^(2m) (m = 1..topH).
 struct Form {
@@ -55,6 +61,7 @@ bool inDomain(const IsothermBounds& iso, double da, double db) {
 // the interval form at every delta up to this one.
 double errorBound(const Form& f, double delta) {
     double m1 = 0, p = 1;
+#pragma GCC unroll 8
     for (int j = 1; j <= 8; ++j) {
         p = p * delta;
         m1 = m1 + f.Babs[j] * p;
@@ -66,6 +73,32 @@ double errorBound(const Form& f, double delta) {
         m2 = m2 + f.Habs[m] * q;
     }
     return kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
+}
+
+// errorBound of the Z form (ez) and of the s + Z form (es) at one delta,
+// bit for bit: the same operations, one form in each lane (the Z form's E
+// polynomial ends at m = 6, the other's takes its seventh term alone).
+void errorBoundsAt(const IsothermBounds& iso, double delta, double& ez, double& es) {
+    CoefficientPair m1 = {0.0, 0.0};
+    double p = 1;
+#pragma GCC unroll 8
+    for (int j = 1; j <= 8; ++j) {
+        p = p * delta;
+        m1 = m1 + CoefficientPair{iso.Babs[j], iso.Bsabs[j]} * p;
+    }
+    const double d2 = delta * delta;
+    CoefficientPair m2 = {0.0, 0.0};
+    double q = 1;
+#pragma GCC unroll 8
+    for (int m = 1; m <= 6; ++m) {
+        q = q * d2;
+        m2 = m2 + CoefficientPair{iso.Habs[m], iso.Hsabs[m]} * q;
+    }
+    q = q * d2;
+    m2[1] = m2[1] + iso.Hsabs[7] * q;
+    const CoefficientPair e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
+    ez = e[0];
+    es = e[1];
 }
 
 // Sign-split interval form (section 2): each signed coefficient takes the
@@ -110,19 +143,28 @@ void rangeOf(const Form& f, double da, double db, double& lo, double& hi) {
     hi = (phi + (Ea * posB - Eb * negA)) + e;
 }
 
-// The point range at delta is (centre - e, centre + e): lo and hi of
-// rangeOf(f, delta, delta) by the same operations in the same order (with
-// da = db, plo and phi are one sum, posA and posB, negA and negB likewise,
-// and Ea = Eb), formed once. e is errorBound(f, delta), bit for bit.
-double pointCentreAt(const Form& f, double delta, double& e) {
-    double plo = 1.0, m1 = 0, p = 1;
+// A value in every lane of V (double, or CoefficientPair).
+template <class V>
+V lanes(double x) {
+    if constexpr (std::is_same_v<V, double>)
+        return x;
+    else
+        return V{x, x};
+}
+
+// The point centre and e at delta, in each lane of V: the sums of
+// pointCentreAt, E being E(delta) lane by lane.
+template <class V>
+V pointCentreOf(const Form& f, V delta, V E, V& e) {
+    V plo = lanes<V>(1.0), m1 = lanes<V>(0.0), p = lanes<V>(1.0);
+#pragma GCC unroll 8
     for (int j = 1; j <= 8; ++j) {
         p = p * delta;
         plo = plo + f.B[j] * p;
         m1 = m1 + f.Babs[j] * p;
     }
-    const double d2 = delta * delta;
-    double posA = 0, negB = 0, m2 = 0, q = 1;
+    const V d2 = delta * delta;
+    V posA = lanes<V>(0.0), negB = lanes<V>(0.0), m2 = lanes<V>(0.0), q = lanes<V>(1.0);
     for (int m = 1; m <= f.topH; ++m) {
         q = q * d2;
         const double c = f.H[m];
@@ -132,29 +174,47 @@ double pointCentreAt(const Form& f, double delta, double& e) {
             negB = negB - c * q;
         m2 = m2 + f.Habs[m] * q;
     }
-    const double E = densityFactorOf(delta);
     e = kRangeRelative * ((1.0 + m1) + m2) + kRangeExp * m2;
     return plo + (E * posA - E * negB);
 }
 
-// Order of the Taylor model of section 3: the coefficients up to t^6 are
-// formed, the rest bounded by the majorant series.
-constexpr int kTaylorOrder = 6;
+// The point range at delta is (centre - e, centre + e): lo and hi of
+// rangeOf(f, delta, delta) by the same operations in the same order (with
+// da = db, plo and phi are one sum, posA and posB, negA and negB likewise,
+// and Ea = Eb), formed once. e is errorBound(f, delta), bit for bit.
+double pointCentreAt(const Form& f, double delta, double& e) {
+    return pointCentreOf(f, delta, densityFactorOf(delta), e);
+}
+
+// pointCentreAt at two densities d1 and d3, bit for bit: the same
+// operations, one density in each lane.
+void pointCentresAt(const Form& f, double d1, double d3, double& c1, double& e1, double& c3, double& e3) {
+    CoefficientPair e;
+    const CoefficientPair centre =
+        pointCentreOf(f, CoefficientPair{d1, d3}, CoefficientPair{densityFactorOf(d1), densityFactorOf(d3)}, e);
+    c1 = centre[0];
+    e1 = e[0];
+    c3 = centre[1];
+    e3 = e[1];
+}
+
+// Orders of the Taylor models of section 3 (isotherm_enclosure.h): the
+// coefficients up to t^K are formed, the rest bounded by the majorant
+// series. kInverse and the exponential's series serve every K up to
+// kTaylorOrder.
 constexpr double kInverse[kTaylorOrder + 1] = {1.0, 1.0, 1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 5, 1.0 / 6};
 // The roundings of the model's own arithmetic, relative to the majorant's
 // value at the radius (section 3).
 constexpr double kTaylorRounding = 1e-12;
 
-// A Taylor coefficient (lane 0) and the majorant's (lane 1), formed by the
-// same operations.
-using CoefficientPair = double __attribute__((vector_size(16)));
 
 // In place, the Taylor coefficients at x of sum w[j] y^j (j = 0..n) up to
-// order kTaylorOrder (repeated synthetic division): w[k] for k <= kTaylorOrder.
+// order K (repeated synthetic division): w[k] for k <= K.
+template <int K>
 void shiftTo(CoefficientPair* w, int n, double x) {
     const CoefficientPair xx = {x, x};
 #pragma GCC unroll 8
-    for (int k = 0; k <= kTaylorOrder; ++k) {
+    for (int k = 0; k <= K; ++k) {
 #pragma GCC unroll 8
         for (int j = n - 1; j >= k; --j) w[j] = w[j] + xx * w[j + 1];
     }
@@ -187,50 +247,58 @@ constexpr double binomial(int n, int k) {
 // A lower bound of F at every delta in [a, b] (0 < a < b, inside the
 // domain), F the form with the stored coefficients and the true E, by its
 // Taylor model at the centre c (section 3): the quadratic part minimised
-// exactly over [c - r, c + r], the terms of order 3 to 6 by their
+// exactly over [c - r, c + r], the terms of order 3 to K by their
 // magnitudes at r, the rest by the majorant series, and the roundings of
 // all this arithmetic. centre is the model's value at c. Negated: the
 // same for -F, the form whose every coefficient and constant term is
 // negated (exactly; the majorant, of the magnitudes, is the same), so
 // that minus the result bounds F from above.
-template <bool negated>
-double taylorLowerBound(const Form& f, double a, double b, double& centre) {
+// TopH: f.topH, fixed at compile time.
+template <int K, bool negated, int TopH>
+double taylorLowerBoundOf(const Form& f, double a, double b, double& centre) {
+    static_assert(K >= 3 && K <= kTaylorOrder, "the terms of order 3 to K are bounded by their magnitudes");
     constexpr double sign = negated ? -1.0 : 1.0;
     const double c = 0.5 * (a + b);
     const double up = b - c, down = c - a;
     const double r = (up > down ? up : down) * (1 + 1e-15);  // at least both real half-widths
-    // The polynomial part 1 + sum B[j] delta^j at c.
-    CoefficientPair p[9];
+    // The polynomial part 1 + sum B[j] delta^j at c. The magnitudes |B[j]|
+    // and |H[j]| (0 beyond TopH) are kept for the majorant at r.
+    CoefficientPair p[9], magnitudes[9];
     p[0] = CoefficientPair{sign, 1.0};
-    for (int j = 1; j <= 8; ++j) p[j] = CoefficientPair{sign * f.B[j], std::fabs(f.B[j])};
-    shiftTo(p, 8, c);
+#pragma GCC unroll 8
+    for (int j = 1; j <= 8; ++j) {
+        p[j] = CoefficientPair{sign * f.B[j], std::fabs(f.B[j])};
+        magnitudes[j] = CoefficientPair{p[j][1], j <= TopH ? std::fabs(f.H[j]) : 0.0};
+    }
+    shiftTo<K>(p, 8, c);
     // E sum H[m] delta^(2m) = g(u), u = delta^2, g(u) = exp(-gamma u) R(u):
     // at u0 = c^2, g = E(c) exp(-gamma s) R(u0 + s), s = 2 c t + t^2. First
     // R's coefficients at u0 (majorant: the |H[m]|), then those of the
     // product in s (majorant: exp(+gamma s)).
     CoefficientPair h[8];
     h[0] = CoefficientPair{0.0, 0.0};
-    for (int m = 1; m <= 7; ++m)
-        h[m] = m <= f.topH ? CoefficientPair{sign * f.H[m], std::fabs(f.H[m])} : CoefficientPair{};
-    const double u0 = c * c;
-    shiftTo(h, 7, u0);
-    const ExpSeries& x = expSeries();
-    CoefficientPair g[kTaylorOrder + 1];
 #pragma GCC unroll 8
-    for (int i = 0; i <= kTaylorOrder; ++i) {
+    for (int m = 1; m <= 7; ++m)
+        h[m] = m <= TopH ? CoefficientPair{sign * f.H[m], magnitudes[m][1]} : CoefficientPair{};
+    const double u0 = c * c;
+    shiftTo<K>(h, 7, u0);
+    const ExpSeries& x = expSeries();
+    CoefficientPair g[K + 1];
+#pragma GCC unroll 8
+    for (int i = 0; i <= K; ++i) {
         CoefficientPair v = {0.0, 0.0};
 #pragma GCC unroll 8
         for (int l = 0; l <= i; ++l) v = v + x.term[l] * h[i - l];
         g[i] = v;
     }
     // Into powers of t: s^i holds t^k for i <= k <= 2i.
-    double twoC[kTaylorOrder + 1];
+    double twoC[K + 1];
     twoC[0] = 1;
-    for (int q = 1; q <= kTaylorOrder; ++q) twoC[q] = twoC[q - 1] * (2 * c);
+    for (int q = 1; q <= K; ++q) twoC[q] = twoC[q - 1] * (2 * c);
     const double Ec = densityFactorOf(c);
-    CoefficientPair fk[kTaylorOrder + 1];
+    CoefficientPair fk[K + 1];
 #pragma GCC unroll 8
-    for (int k = 0; k <= kTaylorOrder; ++k) {
+    for (int k = 0; k <= K; ++k) {
         CoefficientPair v = {0.0, 0.0};
 #pragma GCC unroll 8
         for (int i = (k + 1) / 2; i <= k; ++i) v = v + g[i] * (binomial(i, k - i) * twoC[2 * i - k]);
@@ -241,18 +309,23 @@ double taylorLowerBound(const Form& f, double a, double b, double& centre) {
     const double gamma = seriesCoefficients().gamma;
     const double top = c + r;
     const double u = top * top;
-    double pm = 0, hm = 0;
-    for (int j = 8; j >= 1; --j) pm = pm * top + std::fabs(f.B[j]);
-    for (int m = f.topH; m >= 1; --m) hm = hm * u + std::fabs(f.H[m]);
+    // Horner's sums of the |B[j]| at top and of the |H[m]| at u, in two
+    // lanes: the zeros above TopH leave the second lane's sum +0 until
+    // m = TopH, so each is the sum from its own leading term.
+    const CoefficientPair at = {top, u};
+    CoefficientPair sums = {0.0, 0.0};
+#pragma GCC unroll 8
+    for (int j = 8; j >= 1; --j) sums = sums * at + magnitudes[j];
+    const double pm = sums[0], hm = sums[1];
     const double majorant = (pm * top + 1.0) + (Ec * maths::exp(gamma * ((c + top) * r))) * (hm * u);
-    double formed = fk[kTaylorOrder][1], higher = std::fabs(fk[kTaylorOrder][0]);
-    for (int k = kTaylorOrder - 1; k >= 0; --k) {
+    double formed = fk[K][1], higher = std::fabs(fk[K][0]);
+    for (int k = K - 1; k >= 0; --k) {
         formed = formed * r + fk[k][1];
         if (k >= 3) higher = higher * r + std::fabs(fk[k][0]);
     }
     const double r2 = r * r;
-    const double tail = majorant - formed;  // the majorant's terms beyond kTaylorOrder
-    higher = higher * (r2 * r);            // sum of |fk| r^k for k = 3..kTaylorOrder
+    const double tail = majorant - formed;  // the majorant's terms beyond K
+    higher = higher * (r2 * r);            // sum of |fk| r^k for k = 3..K
     // The quadratic f0 + f1 t + f2 t^2 at its least on [-r, r].
     const double f0 = fk[0][0], f1 = fk[1][0], f2 = fk[2][0];
     const double quadratic = f2 > 0 && std::fabs(f1) < 2 * f2 * r ? f0 - (f1 * f1) / (4 * f2)
@@ -261,15 +334,22 @@ double taylorLowerBound(const Form& f, double a, double b, double& centre) {
     return quadratic - (higher + tail) - kTaylorRounding * majorant;
 }
 
+// The forms end their E polynomial at m = 6 (Z) or 7 (s + Z).
+template <int K, bool negated>
+double taylorLowerBound(const Form& f, double a, double b, double& centre) {
+    return f.topH == 7 ? taylorLowerBoundOf<K, negated, 7>(f, a, b, centre)
+                       : taylorLowerBoundOf<K, negated, 6>(f, a, b, centre);
+}
+
 // The bound of s + Z (reference and evaluation) on [a, b] that the
 // certificates compare with their threshold: the Taylor model's, less e(b)
 // twice (section 3). centre: the model's value at the centre, less the same.
 // Negated, of minus the form: minus it bounds the form's evaluated and
 // reference values from above (section 4, the pressure on a piece).
-template <bool negated = false>
+template <bool negated = false, int K = kTaylorOrder>
 double lowerBoundOn(const Form& f, double a, double b, double& centre) {
     const double e2 = 2 * errorBound(f, b);
-    const double lower = taylorLowerBound<negated>(f, a, b, centre) - e2;
+    const double lower = taylorLowerBound<K, negated>(f, a, b, centre) - e2;
     centre = centre - e2;
     return lower;
 }
@@ -277,32 +357,41 @@ double lowerBoundOn(const Form& f, double a, double b, double& centre) {
 // F > threshold (at least kSignMargin) on [da, db] (section 3): the Taylor
 // model of the whole interval, else of its two halves, within the budget
 // of pieces.
-bool positiveOnWith(const Form& f, double da, double db, double threshold, int& budget) {
+// e2: 2 e(db), e of the form (errorBound).
+bool positiveOnWith(const Form& f, double da, double db, double e2, double threshold, int& budget) {
     if (--budget < 0) return false;
+    // The model of order kLowTaylorOrder first: where F clears the
+    // threshold by far (the liquid, the vapour short of the critical
+    // point) it decides for less work; else the full order on the same
+    // piece, whose decision it was before.
     double centre;
-    if (lowerBoundOn(f, da, db, centre) > threshold) return true;
+    if (taylorLowerBound<kLowTaylorOrder, false>(f, da, db, centre) - e2 > threshold) return true;
+    const double lower = taylorLowerBound<kTaylorOrder, false>(f, da, db, centre) - e2;
+    centre = centre - e2;
+    if (lower > threshold) return true;
     // Where F at the centre is not above the threshold no split helps.
     if (!(centre > threshold) || budget < 2) return false;
     const double mid = 0.5 * (da + db);
     if (!(mid > da && mid < db)) return false;
-    return positiveOnWith(f, da, mid, threshold, budget) && positiveOnWith(f, mid, db, threshold, budget);
+    return positiveOnWith(f, da, mid, 2 * errorBound(f, mid), threshold, budget) &&
+           positiveOnWith(f, mid, db, e2, threshold, budget);
 }
 
 // The cheap form's Z and s + Z at delta (no bounds): Newton's function and slope.
 void centerValues(const IsothermBounds& iso, double delta, double& Z, double& S) {
+    // Z in lane 0, s + Z in lane 1, each by Horner's rule from its own
+    // leading coefficient (s + Z's E polynomial one degree higher).
     const double d2 = delta * delta;
     const double E = densityFactorOf(delta);
-    double p1 = iso.B[8], s1 = iso.Bs[8];
-    for (int j = 7; j >= 1; --j) {
-        p1 = p1 * delta + iso.B[j];
-        s1 = s1 * delta + iso.Bs[j];
-    }
-    double p2 = iso.H[6];
-    for (int m = 5; m >= 1; --m) p2 = p2 * d2 + iso.H[m];
-    double s2 = iso.Hs[7];
-    for (int m = 6; m >= 1; --m) s2 = s2 * d2 + iso.Hs[m];
-    Z = (1.0 + p1 * delta) + E * (p2 * d2);
-    S = (1.0 + s1 * delta) + E * (s2 * d2);
+    CoefficientPair p1 = {iso.B[8], iso.Bs[8]};
+#pragma GCC unroll 8
+    for (int j = 7; j >= 1; --j) p1 = p1 * delta + CoefficientPair{iso.B[j], iso.Bs[j]};
+    CoefficientPair p2 = {iso.H[6], iso.Hs[7] * d2 + iso.Hs[6]};
+#pragma GCC unroll 8
+    for (int m = 5; m >= 1; --m) p2 = p2 * d2 + CoefficientPair{iso.H[m], iso.Hs[m]};
+    const CoefficientPair both = (1.0 + p1 * delta) + E * (p2 * d2);
+    Z = both[0];
+    S = both[1];
 }
 
 }  // namespace
@@ -410,13 +499,16 @@ bool slopeSumAboveOn(const IsothermBounds& iso, double da, double db, double thr
     if (!inDomain(iso, da, db)) return false;
     if (!(threshold >= kSignMargin)) threshold = kSignMargin;
     int budget = pieces;
-    return positiveOnWith(sForm(iso), da, db, threshold, budget);
+    const Form f = sForm(iso);
+    return positiveOnWith(f, da, db, 2 * errorBound(f, db), threshold, budget);
 }
 
-double slopeSumLowerBound(const IsothermBounds& iso, double da, double db) {
+double slopeSumLowerBound(const IsothermBounds& iso, double da, double db, int order) {
     if (!inDomain(iso, da, db) || !(da < db)) return std::numeric_limits<double>::quiet_NaN();
     double centre;
-    return lowerBoundOn(sForm(iso), da, db, centre);
+    if (order == kLowTaylorOrder) return lowerBoundOn<false, kLowTaylorOrder>(sForm(iso), da, db, centre);
+    if (order == kTaylorOrder) return lowerBoundOn(sForm(iso), da, db, centre);
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB) {
@@ -430,16 +522,21 @@ bool pressureMonotoneOn(const PressureEnclosure& pe, double vA, double vB, int p
     const double dMax = vc / vA;
     if (!inDomain(*pe.iso, dMin, dMax)) return false;
     // (e delta)' <= 15 e(dMax) on the interval (section 4): the powers of
-    // e delta are at most 13.
-    const double threshold = 16 * errorBound(zForm(*pe.iso), dMax);
+    // e delta are at most 13. The s + Z form's e at dMax comes with it.
+    double ez, es;
+    errorBoundsAt(*pe.iso, dMax, ez, es);
+    const double threshold = 16 * ez;
+    const Form f = sForm(*pe.iso);
     if (dMax < kRangeFirstBelow) {
         // Section 2's range bounds s + Z, of the reference function and of
         // the solver's evaluation, from below on all of [dMin, dMax].
         double lo, hi;
-        rangeOf(sForm(*pe.iso), dMin, dMax, lo, hi);
+        rangeOf(f, dMin, dMax, lo, hi);
         if (lo > threshold && lo >= kSignMargin) return true;
     }
-    return slopeSumAboveOn(*pe.iso, dMin, dMax, threshold, pieces);
+    // As slopeSumAboveOn (the threshold is at least kSignMargin or not).
+    int budget = pieces;
+    return positiveOnWith(f, dMin, dMax, 2 * es, threshold >= kSignMargin ? threshold : kSignMargin, budget);
 }
 
 namespace {
@@ -554,32 +651,57 @@ double pressureSideReach(const PressureEnclosure& pe, double vA, double vB, bool
         });
 }
 
-bool pressureAboveAtEnd(const PressureEnclosure& pe, double vA, double vB) {
-    if (!pe.usable) return false;
-    const double vc = g_fluidData.vc;
-    const double d1 = vc / vB;  // the smallest delta of the volumes in [vA, vB]
-    if (!inDomain(*pe.iso, d1, vc / vA)) return false;
-    // delta Z_eval >= delta (Z_ref - e(delta)), which increases with delta
-    // on a monotone interval: its value at d1 bounds every other (section 4).
-    double e;
-    const double centre = pointCentreAt(zForm(*pe.iso), d1, e);
+namespace {
+
+// From the point form of Z at d1 = fl(vc / vB), the smallest delta of the
+// volumes in [vA, vB]: delta Z_eval >= delta (Z_ref - e(delta)), which
+// increases with delta on a monotone interval, so its value at d1 bounds
+// every other (section 4).
+bool aboveFromPoint(const PressureEnclosure& pe, double d1, double centre, double e) {
     const double X = d1 * ((centre - e) - e);
     const double r = kTargetRounding;
     return X > 0 && X * (1 - r) > pe.targetZd * (1 + r);
 }
 
-bool pressureBelowAtEnd(const PressureEnclosure& pe, double vA, double vB) {
-    if (!pe.usable) return false;
-    const double vc = g_fluidData.vc;
-    const double d3 = vc / vA;  // the largest delta of the volumes in [vA, vB]
-    if (!inDomain(*pe.iso, vc / vB, d3)) return false;
-    // delta Z_eval <= delta (Z_ref + e(delta)), increasing: its value at d3.
-    double e;
-    const double centre = pointCentreAt(zForm(*pe.iso), d3, e);
+// From the point form at d3 = fl(vc / vA), the largest delta: delta Z_eval
+// <= delta (Z_ref + e(delta)), increasing: its value at d3.
+bool belowFromPoint(const PressureEnclosure& pe, double d3, double centre, double e) {
     const double Y = d3 * ((centre + e) + e);
     const double r = kTargetRounding;
     if (!(Y == Y)) return false;
     return Y <= 0 || Y * (1 + r) < pe.targetZd * (1 - r);
+}
+
+}  // namespace
+
+bool pressureAboveAtEnd(const PressureEnclosure& pe, double vA, double vB) {
+    if (!pe.usable) return false;
+    const double vc = g_fluidData.vc;
+    const double d1 = vc / vB;
+    if (!inDomain(*pe.iso, d1, vc / vA)) return false;
+    double e;
+    const double centre = pointCentreAt(zForm(*pe.iso), d1, e);
+    return aboveFromPoint(pe, d1, centre, e);
+}
+
+bool pressureBelowAtEnd(const PressureEnclosure& pe, double vA, double vB) {
+    if (!pe.usable) return false;
+    const double vc = g_fluidData.vc;
+    const double d3 = vc / vA;
+    if (!inDomain(*pe.iso, vc / vB, d3)) return false;
+    double e;
+    const double centre = pointCentreAt(zForm(*pe.iso), d3, e);
+    return belowFromPoint(pe, d3, centre, e);
+}
+
+bool pressureAboveAndBelowAtEnds(const PressureEnclosure& pe, double vA, double a, double b, double vB) {
+    if (!pe.usable) return false;
+    const double vc = g_fluidData.vc;
+    const double d1 = vc / a, d3 = vc / b;
+    if (!inDomain(*pe.iso, d1, vc / vA) || !inDomain(*pe.iso, vc / vB, d3)) return false;
+    double c1, e1, c3, e3;
+    pointCentresAt(zForm(*pe.iso), d1, d3, c1, e1, c3, e3);
+    return aboveFromPoint(pe, d1, c1, e1) && belowFromPoint(pe, d3, c3, e3);
 }
 
 bool pressureAboveOn(const PressureEnclosure& pe, double vA, double vB) {

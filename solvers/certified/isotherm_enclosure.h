@@ -54,10 +54,17 @@ double rootVolume(const PressureEnclosure& pe);
 // [da, db] into at most `pieces` parts.
 bool slopeSumAboveOn(const IsothermBounds& iso, double da, double db, double threshold, int pieces);
 
-// The bound those certificates compare with their threshold, of one piece:
+// The orders of the Taylor models of s + Z (docs/certified_decisions.md,
+// section 3): a piece is tried at the low order first, then at the full.
+inline constexpr int kTaylorOrder = 6;
+inline constexpr int kLowTaylorOrder = 3;
+
+// The bound those certificates compare with their threshold, of one piece,
+// by the Taylor model of the given order (kTaylorOrder or kLowTaylorOrder):
 // at most s + Z, of the reference function and of the solver's
-// evaluation, at every delta in [da, db] (da < db). NaN outside the domain.
-double slopeSumLowerBound(const IsothermBounds& iso, double da, double db);
+// evaluation, at every delta in [da, db] (da < db). NaN outside the domain
+// or for another order.
+double slopeSumLowerBound(const IsothermBounds& iso, double da, double db, int order = kTaylorOrder);
 
 // The volumes v in [vA, vB] (vA <= vB) have delta = fl(vc / v) in
 // [fl(vc / vB), fl(vc / vA)]. pressureMonotoneOn certifies there s + Z
@@ -86,6 +93,9 @@ inline constexpr int kReachFailures = 24;
 double monotoneReach(const PressureEnclosure& pe, double vA, double vB, bool rootAtUpperEnd,
                      int maxFailures = kReachFailures);
 bool pressureBelowAtEnd(const PressureEnclosure& pe, double vA, double vB);
+// pressureAboveAtEnd(pe, vA, a) && pressureBelowAtEnd(pe, b, vB), the two
+// point forms evaluated side by side (each bit for bit as alone).
+bool pressureAboveAndBelowAtEnds(const PressureEnclosure& pe, double vA, double a, double b, double vB);
 
 // Without monotonicity (a looped isotherm, whose slope changes sign on the
 // interval): true when every evaluated model pressure at a volume whose

@@ -19,6 +19,7 @@
 #include "solvers/certified/isotherm_enclosure.h"
 #include "solvers/certified/pressure_bounds.h"
 #include "solvers/certified/saturation_enclosure.h"
+#include "solvers/certified/solve_enclosure.h"
 #include "solvers/certified/volume_runs.h"
 #include "solvers/saturation.h"
 #include "solvers/volume.h"
@@ -193,15 +194,16 @@ long double storedFormSlopeSum(const IsothermBounds& iso, long double delta) {
     return 1 + p + std::exp(-static_cast<long double>(seriesCoefficients().gamma) * d2) * q;
 }
 
-// The lower bound of one piece lies below s + Z, the solver's evaluation
-// and the stored form's, at both ends and at 400 densities between, on
-// pieces from 1e-5 to 4 wide: across the flat stretch above and below the
-// critical temperature, over the spinodals, and in the dense liquid.
-// The widest pieces are where the series beyond the formed orders matters.
+// The lower bound of one piece, by the Taylor model of either order, lies
+// below s + Z, the solver's evaluation and the stored form's, at both ends
+// and at 400 densities between, on pieces from 1e-5 to 4 wide: across the
+// flat stretch above and below the critical temperature, over the
+// spinodals, and in the dense liquid. The widest pieces are where the
+// series beyond the formed orders matters, the more so at the low order.
 TEST(IsothermEnclosure, SlopeSumLowerBoundHoldsOnEveryPiece) {
     Sampler s;
     const double TcR = g_modelState.TcR;
-    long pieces = 0, positive = 0;
+    long pieces = 0, positive = 0, positiveLow = 0;
     for (int k = 0; k < 3000; ++k) {
         const double pick = s.uniform(0, 1);
         const double Tr = pick < 0.4 ? s.uniform(0.999, 1.01) : pick < 0.7 ? s.uniform(1.0, 1.3) : s.uniform(0.6, 1.0);
@@ -213,16 +215,69 @@ TEST(IsothermEnclosure, SlopeSumLowerBoundHoldsOnEveryPiece) {
         const double half = s.logUniform(5e-6, 2.0);
         const double da = std::max(1e-12, centre - half), db = std::min(4.0, centre + half);
         const double bound = slopeSumLowerBound(iso, da, db);
-        ASSERT_TRUE(bound == bound) << "Tr " << Tr << " [" << da << ", " << db << "]";
+        const double low = slopeSumLowerBound(iso, da, db, kLowTaylorOrder);
+        ASSERT_TRUE(bound == bound && low == low) << "Tr " << Tr << " [" << da << ", " << db << "]";
         for (int j = 0; j <= 401; ++j) {
             const double delta = j == 401 ? db : da + (db - da) * j / 400.0;
             ASSERT_LE(bound, evaluatedSlopeSum(tt, delta)) << "Tr " << Tr << " [" << da << ", " << db << "] at " << delta;
+            ASSERT_LE(low, evaluatedSlopeSum(tt, delta))
+                << "order " << kLowTaylorOrder << " Tr " << Tr << " [" << da << ", " << db << "] at " << delta;
             ASSERT_LE(bound, storedFormSlopeSum(iso, delta)) << "Tr " << Tr << " [" << da << ", " << db << "] at " << delta;
+            ASSERT_LE(low, storedFormSlopeSum(iso, delta))
+                << "order " << kLowTaylorOrder << " Tr " << Tr << " [" << da << ", " << db << "] at " << delta;
         }
         ++pieces;
         positive += bound > 0;
+        positiveLow += low > 0;
     }
-    EXPECT_GT(positive, pieces / 3);  // the bound decides signs, not only lies below
+    // The bounds decide signs, not only lie below.
+    EXPECT_GT(positive, pieces / 3);
+    EXPECT_GT(positiveLow, pieces / 4);
+    std::printf("positive bounds: order %d %ld, order %d %ld of %ld pieces\n", kTaylorOrder, positive,
+                kLowTaylorOrder, positiveLow, pieces);
+}
+
+// The pieces the saturated states' enclosures certify monotone (all of
+// [fl(vc / vB), fl(vc / vA)] of solveEnclosureOf, as pressureMonotoneOn
+// takes them), from the triple point to within a hundredth of a degree of
+// the critical temperature: the low order's bound lies below the
+// evaluated s + Z at both ends and at 2,000 densities between; more than
+// 10 F below the critical point it keeps 95% of the full order's bound,
+// so it decides the piece in its place (the two differ by the terms of
+// order 4 to 6, which the low order bounds by the majorant). Closer, the
+// liquid's low-order bound falls away, and the full order decides.
+TEST(IsothermEnclosure, LowOrderBoundHoldsOnTheSaturatedStatesPieces) {
+    ensureModel();
+    const double Tt = g_fluidData.Tt, Tc = g_fluidData.Tc;
+    const double TcR = g_modelState.TcR;
+    int near = 0, decided = 0, fallback = 0;
+    for (int k = 0; k <= 400; ++k) {
+        const double T = k < 300 ? Tt + (Tc - 1 - Tt) * k / 299.0 : Tc - std::pow(10.0, -2.0 + 2.0 * (400 - k) / 100.0);
+        const IsothermBounds iso = isothermBoundsOf(T);
+        TemperatureTerms tt;
+        temperatureTermsOf((T + 459.67) / TcR, tt);
+        for (bool liquid : {true, false}) {
+            const SolveEnclosure e = solveEnclosureOf(iso, saturatedRowOf(T, calcPsat(T), liquid));
+            if (!e.usable) continue;
+            const double da = g_fluidData.vc / e.vB, db = g_fluidData.vc / e.vA;
+            const double low = slopeSumLowerBound(iso, da, db, kLowTaylorOrder);
+            const double full = slopeSumLowerBound(iso, da, db);
+            for (int j = 0; j <= 2001; ++j) {
+                const double delta = j == 2001 ? db : da + (db - da) * j / 2000.0;
+                ASSERT_LE(low, evaluatedSlopeSum(tt, delta)) << "T " << T << " liquid " << liquid << " at " << delta;
+            }
+            if (T > Tc - 10) {
+                ++near;
+                fallback += low <= 0 && full > 0;
+                continue;
+            }
+            ASSERT_GT(low, full * 0.95) << "T " << T << " liquid " << liquid;
+            ++decided;
+        }
+    }
+    EXPECT_GT(decided, 550);
+    EXPECT_GT(near, 100);
+    std::printf("%d pieces within 10 F of Tc, %d of them left to the full order\n", near, fallback);
 }
 
 // What the bound is for: close to the critical temperature s + Z stays a
@@ -574,6 +629,36 @@ TEST(IsothermEnclosure, SearchRunsOnLoopedIsothermsHoldAtEveryStep) {
     EXPECT_GT(steps, 40000);
     // All but the last few steps next to each root.
     EXPECT_GT(inRuns, steps * 98 / 100) << inRuns << " of " << steps;
+}
+
+// The two ends' statements formed side by side decide as each does alone,
+// on sets a and b apart by 1e-13 to 1e-3 around volumes near the root of
+// a target (either side, both, or neither holds) and across the domain's
+// edges, where both must refuse.
+TEST(IsothermEnclosure, BothEndsSideBySideDecideAsEachAlone) {
+    Sampler s;
+    ensureModel();
+    const double vc = g_fluidData.vc;
+    int both = 0, one = 0, neither = 0;
+    for (int k = 0; k < 4000; ++k) {
+        const double T = sampleTemperature(s);
+        const IsothermBounds iso = isothermBoundsOf(T);
+        const double root = vc / s.uniform(0.1, 3.5);
+        const double target = pressure(T, root * (1 + s.uniform(-1e-9, 1e-9)));
+        PressureEnclosure pe;
+        pressureEnclosureAt(iso, target, pe);
+        const double w = s.logUniform(1e-13, 1e-3);
+        const double a = root * (1 - w), b = root * (1 + w);
+        const double vA = k % 50 == 0 ? vc / 5 : a * s.uniform(0.9, 1.0);
+        const double vB = k % 50 == 1 ? vc / 1e-13 : b * s.uniform(1.0, 1.1);
+        const bool above = pressureAboveAtEnd(pe, vA, a), below = pressureBelowAtEnd(pe, b, vB);
+        ASSERT_EQ(pressureAboveAndBelowAtEnds(pe, vA, a, b, vB), above && below)
+            << "T " << T << " root " << root << " w " << w;
+        (above && below ? both : above || below ? one : neither) += 1;
+    }
+    EXPECT_GT(both, 400);
+    EXPECT_GT(one, 400);
+    EXPECT_GT(neither, 40);
 }
 
 TEST(IsothermEnclosure, NoRunWhereTheDerivationDoesNotReach) {
