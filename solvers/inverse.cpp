@@ -73,14 +73,6 @@ Band bandAt(double P, double X, IsobarProperty property) {
     return {d.side == BandSide::inside, Ts, d.Xf, d.Xg, nan, nan};
 }
 
-// The volume solveV(T, P, 3) gave at a temperature T, when a step of the
-// temperature search formed it.
-struct VolumeAt {
-    bool formed = false;
-    double T = 0;
-    double v = 0;
-};
-
 }  // namespace
 
 double calcHofTP(double T, double P) {
@@ -108,24 +100,24 @@ double calcTofPH(double P, double H) {
     TargetTemperatureEnclosure known = encloseTargetTemperature(P, H, IsobarProperty::enthalpy, Ts, hfBand, hgBand);
     double lo = m.Tmin;
     double hi = m.Tmax;
-    double mid = lo;
-    for (int step = 0; step < 32; ++step) {
-        mid = (lo + hi) * 0.5;
+    // The 32nd midpoint is the answer whatever its comparison says: only the
+    // first 31 steps compare.
+    for (int step = 0; step < 31; ++step) {
+        const double mid = (lo + hi) * 0.5;
         if (targetAboveProperty(known, mid, [&] { return H > calcHofTP(mid, P); }))
             lo = mid;
         else
             hi = mid;
     }
-    return mid;
+    return (lo + hi) * 0.5;
 }
 
 namespace {
 
 // calcTofPS, given the band test at P when the caller has made it already
 // (null otherwise): it is a function of P and S alone, so the one made by
-// calcHofPS serves here unchanged. The volume of the last step executed is
-// left in *last when last is not null.
-double temperatureOfPS(double P, double S, const Band* known, VolumeAt* last) {
+// calcHofPS serves here unchanged.
+double temperatureOfPS(double P, double S, const Band* known) {
     const ModelState& m = g_modelState;
     if (P > m.Pmax) return m.Tmin;
     if (S < m.Smin) return m.Tmin;
@@ -144,38 +136,23 @@ double temperatureOfPS(double P, double S, const Band* known, VolumeAt* last) {
     TargetTemperatureEnclosure settled = encloseTargetTemperature(P, S, IsobarProperty::entropy, Ts, sfBand, sgBand);
     double lo = m.Tmin;
     double hi = m.Tmax;
-    double mid = lo;
-    for (int step = 0; step < 32; ++step) {
-        mid = (lo + hi) * 0.5;
-        const auto exactStep = [&] {
-            const double v = solveV(mid, P, kStateTP);
-            if (last) *last = {true, mid, v};
-            return S > calcSofTV(mid, v);
-        };
-        // calcHofPS forms the enthalpy at the last midpoint from its volume:
-        // that step is executed, whatever the enclosure could settle.
-        const bool volumeNeeded = last && step == 31;
-        if (volumeNeeded ? exactStep() : targetAboveProperty(settled, mid, exactStep))
+    // The 32nd midpoint is the answer whatever its comparison says: only the
+    // first 31 steps compare.
+    for (int step = 0; step < 31; ++step) {
+        const double mid = (lo + hi) * 0.5;
+        if (targetAboveProperty(settled, mid, [&] { return S > calcSofTV(mid, solveV(mid, P, kStateTP)); }))
             lo = mid;
         else
             hi = mid;
     }
-    return mid;
-}
-
-// calcHofTP(T, P) at the temperature the search returned: solveV(T, P, 3)
-// is a function of T and P alone, so a volume the search formed at the same
-// T is that value.
-double enthalpyAtSearchResult(double T, double P, const VolumeAt& last) {
-    if (last.formed && last.T == T) return calcHofTV(T, last.v);
-    return calcHofTP(T, P);
+    return (lo + hi) * 0.5;
 }
 
 }  // namespace
 
 double calcTofPS(double P, double S) {
     ensureModel();
-    return temperatureOfPS(P, S, nullptr, nullptr);
+    return temperatureOfPS(P, S, nullptr);
 }
 
 double calcHofPS(double P, double S) {
@@ -197,11 +174,7 @@ double calcHofPS(double P, double S) {
             double hg = enthalpyOfSolvedWithEntropy(b.Ts, b.vg, sat.iso.tt, g, sg);
             return (hg - hf) * ((S - sf) / (sg - sf)) + hf;
         }
-        VolumeAt last;
-        const double T = temperatureOfPS(P, S, &b, &last);
-        return enthalpyAtSearchResult(T, P, last);
+        return calcHofTP(temperatureOfPS(P, S, &b), P);
     }
-    VolumeAt last;
-    const double T = temperatureOfPS(P, S, nullptr, &last);
-    return enthalpyAtSearchResult(T, P, last);
+    return calcHofTP(temperatureOfPS(P, S, nullptr), P);
 }

@@ -46,9 +46,10 @@ double calcTsat(double P) {
     }
     double lo = f.Tt;
     double hi = f.Tc;
-    double mid = lo;
-    for (int step = 0; step < 32; ++step) {
-        mid = (hi + lo) * 0.5;
+    // The 32nd midpoint is the answer whatever its comparison says: only the
+    // first 31 steps compare.
+    for (int step = 0; step < 31; ++step) {
+        const double mid = (hi + lo) * 0.5;
         Decided d = Decided::unknown;
         if constexpr (!kExactSteps) {
             d = tsatStepOf(enclosure, mid);
@@ -60,7 +61,7 @@ double calcTsat(double P) {
         else
             hi = mid;
     }
-    return mid;
+    return (hi + lo) * 0.5;
 }
 
 // vc (1 - k tau^0.187), with k (initModel) chosen so that the estimate is
