@@ -456,9 +456,6 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, Solved
             if (!(vLo > b.lowerLimit)) break;
             if (searchStopsInRun(upperRun, upperStartRun, vLo)) break;
             trialAt(iso, vLo, tr);
-            // The slope after the pressure reads the values, where no run
-            // certifies it.
-            tr.wantValues = b.lowerStopsOnSlope && !runContains(slopeNegativeRun, vLo);
             if (!targetAbovePressureAt(tr, b.target)) break;
             if (b.lowerStopsOnSlope && !slopeNegativeAt(tr, slopeNegativeRun)) break;
             vLo = vLo * b.lowerMultiplier;
@@ -474,7 +471,6 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, Solved
             if (!(b.upperLimit > vHi)) break;
             if (searchStopsInRun(lowerRun, lowerStartRun, vHi)) break;
             trialAt(iso, vHi, tr);
-            tr.wantValues = false;
             if (!pressureAboveTargetAt(tr, b.target)) break;
             vHi = vHi / 0.99;
             if (!(b.upperLimit > vHi)) break;
