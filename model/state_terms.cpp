@@ -692,6 +692,44 @@ double compressibilityWithTermsAndFactorOf(const TemperatureTerms& tt, double de
     return compressibilityWithTermsFrom<true>(tt, delta, d, t, tD, E);
 }
 
+namespace {
+
+// Z alone at the isotherm's terms tt: the values it is formed from are this
+// function's own, out of reach of tt (nothing it stores can be one of tt's
+// values), and those nothing reads after Z are not kept.
+template <int lanes, bool factorGiven>
+QV_UNFOLD double compressibilityOfTermsAlone(const TemperatureTerms& tt, double delta, double factor) {
+    DensityTerms d;
+    double t[kResidualTerms], tD[kResidualTerms];
+    return compressibilityFrom<lanes, factorGiven>(tt, delta, d, t, tD, factor);
+}
+
+#if defined(QV_AVX_DIVISIONS)
+template <bool factorGiven>
+[[gnu::target("avx")]] double compressibilityOfTermsAloneWithAvx(const TemperatureTerms& tt, double delta,
+                                                                  double factor) {
+    return compressibilityOfTermsAlone<4, factorGiven>(tt, delta, factor);
+}
+#endif
+
+template <bool factorGiven>
+double compressibilityOfTermsAloneFrom(const TemperatureTerms& tt, double delta, double factor) {
+#if defined(QV_AVX_DIVISIONS)
+    if (__builtin_cpu_supports("avx")) return compressibilityOfTermsAloneWithAvx<factorGiven>(tt, delta, factor);
+#endif
+    return compressibilityOfTermsAlone<2, factorGiven>(tt, delta, factor);
+}
+
+}  // namespace
+
+double compressibilityOfTemperatureTerms(const TemperatureTerms& tt, double delta) {
+    return compressibilityOfTermsAloneFrom<false>(tt, delta, 0);
+}
+
+double compressibilityOfTemperatureTermsAndFactor(const TemperatureTerms& tt, double delta, double E) {
+    return compressibilityOfTermsAloneFrom<true>(tt, delta, E);
+}
+
 double compressibilityWithTermsWithoutAvxOf(const TemperatureTerms& tt, double delta, DensityTerms& d,
                                             double* __restrict t, double* __restrict tD) {
     return compressibilityFrom<2>(tt, delta, d, t, tD);

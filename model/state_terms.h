@@ -106,6 +106,14 @@ double compressibilityWithTermsAndFactorOf(const TemperatureTerms& tt, double de
 double compressibilityWithTermsWithoutAvxOf(const TemperatureTerms& tt, double delta, DensityTerms& d,
                                             double t[kResidualTerms], double tD[kResidualTerms]);
 
+// Z = compressibilityWithTermsOf(tt, delta, ...) and
+// compressibilityWithTermsAndFactorOf(tt, delta, E, ...), bit for bit,
+// without keeping the values it is formed from: for a comparison that reads
+// Z alone (the values are the function's own, which spares the processor
+// the stores and the reloads of tt's values behind them).
+double compressibilityOfTemperatureTerms(const TemperatureTerms& tt, double delta);
+double compressibilityOfTemperatureTermsAndFactor(const TemperatureTerms& tt, double delta, double E);
+
 // Z = compressibilityWithTermsOf at (Tr, delta), bit for bit, forming only
 // what Z reads (temperatureTermsOf's values of t and t', not the rest). On
 // x86-64 ELF builds, where the processor has AVX, its divisions go four

@@ -47,7 +47,9 @@ Isotherm isothermOfSolve(SolveIsotherm& of) {
 struct Trial {
     const Isotherm* iso;
     double v;
-    bool exact;  // t, t' and Z formed, in x
+    bool exact;       // Z formed, in x
+    bool kept;        // and with it the values it is formed from (d, t, t')
+    bool wantValues;  // whether the first exact evaluation keeps them
     SolvedTerms* x;
     VolumeBounds bounds;
 };
@@ -56,6 +58,8 @@ struct Trial {
     tr.iso = &iso;
     tr.v = v;
     tr.exact = false;
+    tr.kept = false;
+    tr.wantValues = true;
     if constexpr (!kExactSteps) {
         IsothermBounds& bounds = iso.of->bounds;
         // The low-density forms, on the first trial that reads them (the
@@ -71,14 +75,19 @@ void exactTrialAt(Isotherm& iso, double v, Trial& tr) {
     tr.iso = &iso;
     tr.v = v;
     tr.exact = false;
+    tr.kept = false;
+    tr.wantValues = true;
     // Not usable: every comparison, the slope's included, is made exactly.
     tr.bounds.usable = false;
     tr.bounds.formed = false;
     tr.bounds.slopeKnown = false;
 }
 
-void formExactly(Trial& tr) {
-    if (tr.exact) return;
+// Z at the trial's volume, with the values it is formed from where
+// keepValues (a slope, or the values the solve returns, reads them); Z
+// alone is the same bits.
+void formExactly(Trial& tr, bool keepValues) {
+    if (tr.exact && (tr.kept || !keepValues)) return;
     const SolveIsotherm& iso = *tr.iso->of;
     const double delta = g_fluidData.vc / tr.v;
     // A per-step bound that left its comparison open formed the exact
@@ -88,6 +97,7 @@ void formExactly(Trial& tr) {
     if constexpr (!kExactSteps) haveE = tr.bounds.formed && tr.bounds.expError == 0;
     SolvedTerms& x = *tr.x;
     tr.exact = true;
+    tr.kept = true;
     if constexpr (kExactSteps) {
         // The reference build forms each vector on its own, so that the
         // differential against it checks the fused forming below as well.
@@ -98,20 +108,26 @@ void formExactly(Trial& tr) {
         return;
     }
     // The fused forming: the same bits (model/state_terms.h).
+    if (!keepValues) {
+        tr.kept = false;
+        x.Z = haveE ? compressibilityOfTemperatureTermsAndFactor(iso.tt, delta, tr.bounds.E)
+                    : compressibilityOfTemperatureTerms(iso.tt, delta);
+        return;
+    }
     x.Z = haveE ? compressibilityWithTermsAndFactorOf(iso.tt, delta, tr.bounds.E, x.d, x.t, x.tD)
                 : compressibilityWithTermsOf(iso.tt, delta, x.d, x.t, x.tD);
 }
 
 // Model pressure, psia.
 double exactPressure(Trial& tr) {
-    formExactly(tr);
+    formExactly(tr, tr.wantValues);
     return pressureFromZ(tr.iso->of->T, tr.v, tr.x->Z);
 }
 
 // Pressure slope (dP/dv), the value of calcDPDVofTV(T, v), from t, t', Z
 // and the vector t''.
 double exactSlope(Trial& tr) {
-    formExactly(tr);
+    formExactly(tr, true);
     double tDD[kResidualTerms];
     const TemperatureTerms& tt = tr.iso->of->tt;
     const SolvedTerms& x = *tr.x;
@@ -387,6 +403,8 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, Solved
     tr.x = &last;
     tr.v = std::numeric_limits<double>::quiet_NaN();
     tr.exact = false;
+    tr.kept = false;
+    tr.wantValues = true;
 
     // Runs of steps whose outcomes a certified statement about the isotherm
     // settles (solvers/certified/volume_runs.h); none in the exact-step build.
@@ -488,6 +506,10 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, Solved
             exactTrialAt(iso, v, tr);
         else
             trialAt(iso, v, tr);
+        // Before the last step, the pressure comparison reads Z alone: no
+        // value formed for it is returned or read again (an exact slope,
+        // made first, keeps its values).
+        tr.wantValues = step == 31;
         if (slopePositiveAt(tr, slopeNegativeRun))
             vHi = v;
         else if (pressureAboveTargetAt(tr, b.target))
@@ -497,7 +519,7 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, Solved
     }
     // The last trial is the last step's where that step was not decided
     // without one; its values are those of (T, v) where it was made exactly.
-    last.formed = tr.exact && tr.v == v;
+    last.formed = tr.exact && tr.kept && tr.v == v;
     last.onIsotherm = true;
     return v;
 }

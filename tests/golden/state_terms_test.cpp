@@ -85,8 +85,9 @@ int compareSumsAt(double Tr, double delta, const double* t, const double* tD, co
 // Z formed together with t, t' and the density's values
 // (compressibilityWithTermsOf) against Z of the separate vectors and those
 // vectors and values, and Z formed alone (compressibilityOf, with AVX
-// where the processor has it, and compressibilityWithoutAvxOf) against
-// both; returns the number of differences.
+// where the processor has it, and compressibilityWithoutAvxOf; from the
+// isotherm's terms, compressibilityOfTemperatureTerms and with E given)
+// against both; returns the number of differences.
 int compareCompressibilityWithTermsAt(const TemperatureTerms& tt, const DensityTerms& d, const double* t,
                                       const double* tD) {
     DensityTerms f;
@@ -101,6 +102,8 @@ int compareCompressibilityWithTermsAt(const TemperatureTerms& tt, const DensityT
     check("Z", 0, compressibilityOfTerms(d.delta, t, tD), z);
     check("Z alone", 0, z, compressibilityOf(tt.Tr, d.delta));
     check("Z alone without AVX", 0, z, compressibilityWithoutAvxOf(tt.Tr, d.delta));
+    check("Z of the isotherm's terms", 0, z, compressibilityOfTemperatureTerms(tt, d.delta));
+    check("Z of the isotherm's terms with E given", 0, z, compressibilityOfTemperatureTermsAndFactor(tt, d.delta, d.E));
     // The same values formed with E given, and with two-lane divisions.
     DensityTerms fE, f2;
     double tE[kResidualTerms], tDE[kResidualTerms], t2[kResidualTerms], tD2[kResidualTerms];
