@@ -4,7 +4,7 @@
 #include "model/state_functions.h"
 #include "model/state_terms.h"
 
-// Where the solve's last step was made exactly, its tt, d, t and Z are those
+// Where the solve left its values at v (SolvedTerms), its tt, d, t and Z are those
 // calcSofTV and calcHofTV form at (T, v): the same Tr, the same delta vc / v,
 // the same operations on them (model/state_functions.h). Otherwise the
 // state is evaluated afresh: on the solve's isotherm, from its tt (formed

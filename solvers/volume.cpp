@@ -253,14 +253,14 @@ bool slopeNegativeAt(Trial& tr, const VolumeRun& negative) {
 // decides (bisectionStepOf): vLo = v in f.toLower, vHi = v in f.toUpper, the
 // midpoint sqrt(vHi * vLo) (a product of two doubles is the same whichever
 // comes first; each lane of the packed product and square root is rounded
-// as the scalar operation). Returns the first step left open, or 32.
-int flipDecidedStepsOf(const FlipEnclosure& f, int step, double& vLo, double& vHi, double& v) {
+// as the scalar operation). Returns the first step left open, or `steps`.
+int flipDecidedStepsOf(const FlipEnclosure& f, int step, int steps, double& vLo, double& vHi, double& v) {
     // Lane 0 the run toward the lower end (yes: vLo = v), lane 1 toward the upper.
     const __m128d runMin = _mm_set_pd(f.toUpper.vMin, f.toLower.vMin);
     const __m128d runMax = _mm_set_pd(f.toUpper.vMax, f.toLower.vMax);
     [[maybe_unused]] const int first = step;
     step = decidedBisectionSteps(
-        step, 32, vLo, vHi, v,
+        step, steps, vLo, vHi, v,
         [&](__m128d m) { return _mm_and_pd(_mm_cmpge_pd(m, runMin), _mm_cmple_pd(m, runMax)); },
         [](__m128d bracket, __m128d m) {
             return _mm_sqrt_pd(_mm_mul_pd(keptEndsOf(bracket, m), movedEndsOf(bracket, m)));
@@ -493,11 +493,14 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, Solved
             flip = flipEnclosureOf(pe, vLo, runsReachTop && lowerRun.vMax < vHi ? lowerRun.vMax : vHi);
         }
     }
+    // The 32nd midpoint is the answer whatever its comparison says: only the
+    // first 31 steps compare.
+    constexpr int kComparedSteps = 31;
     double v = std::sqrt(vHi * vLo);
-    for (int step = 0; step < 32; ++step) {
+    for (int step = 0; step < kComparedSteps; ++step) {
         if (step > 0) v = std::sqrt(vHi * vLo);
-        step = flipDecidedStepsOf(flip, step, vLo, vHi, v);
-        if (step == 32) break;
+        step = flipDecidedStepsOf(flip, step, kComparedSteps, vLo, vHi, v);
+        if (step == kComparedSteps) break;
         if (midpointBelowTarget(lowerRun, lowerStartRun, v)) {
             vHi = v;
             continue;
@@ -506,10 +509,10 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, Solved
             exactTrialAt(iso, v, tr);
         else
             trialAt(iso, v, tr);
-        // Before the last step, the pressure comparison reads Z alone: no
-        // value formed for it is returned or read again (an exact slope,
-        // made first, keeps its values).
-        tr.wantValues = step == 31;
+        // The pressure comparison reads Z alone: no value formed for it is
+        // returned or read again (an exact slope, made first, keeps its
+        // values).
+        tr.wantValues = false;
         if (slopePositiveAt(tr, slopeNegativeRun))
             vHi = v;
         else if (pressureAboveTargetAt(tr, b.target))
@@ -517,8 +520,9 @@ double volumeOnRow(SolveIsotherm& of, const SearchRow& b, bool saturated, Solved
         else
             vHi = v;
     }
-    // The last trial is the last step's where that step was not decided
-    // without one; its values are those of (T, v) where it was made exactly.
+    v = std::sqrt(vHi * vLo);
+    // A trial at the returned volume (where the bracket no longer moves)
+    // leaves its values there when it kept them.
     last.formed = tr.exact && tr.kept && tr.v == v;
     last.onIsotherm = true;
     return v;

@@ -70,7 +70,9 @@ void saturationIsothermAt(double T, SaturationIsotherm& s);
 double saturatedVolumeOn(SaturationIsotherm& s, bool liquid);
 
 // What a solve's exact evaluation formed at the volume v it returned, where
-// its last step was made exactly (formed; nothing else is meant otherwise):
+// a step compared exactly there and kept its values (formed; nothing else
+// is meant otherwise; the returned midpoint is not compared, so this is
+// where the bracket had stopped moving), or what formSolvedTermsAt formed:
 // the density's values d, t, t' and Z at (T, v), each the bits
 // compressibilityWithTermsOf forms there from the isotherm's terms tt
 // (densityTermsOf, residualTermsOf, residualTermsDDeltaOf and
