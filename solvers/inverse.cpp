@@ -47,11 +47,11 @@ Band exactBandAt(SaturationIsotherm& sat, double X, IsobarProperty property, Sol
     const double Ts = sat.iso.T;
     Band b = {false, Ts, nan, nan, nan, nan};
     b.vg = saturatedVolumeOn(sat, false, g);
-    if (leverRule && sat.onLine) formSolvedTermsAt(b.vg, sat.iso.tt, g);
+    if (leverRule) formSolvedTermsAt(b.vg, sat.iso.tt, g);
     b.Xg = propertyOfSolved(property, Ts, b.vg, sat.iso.tt, g);
     if (!(X > b.Xg)) {
         b.vf = saturatedVolumeOn(sat, true, f);
-        if (leverRule && sat.onLine) formSolvedTermsAt(b.vf, sat.iso.tt, f);
+        if (leverRule) formSolvedTermsAt(b.vf, sat.iso.tt, f);
         b.Xf = propertyOfSolved(property, Ts, b.vf, sat.iso.tt, f);
     }
     b.inside = b.Xf <= X && X <= b.Xg;

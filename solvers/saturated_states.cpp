@@ -27,7 +27,7 @@ double enthalpyOfSolvedWithEntropy(double T, double v, const TemperatureTerms& t
 }
 
 void formSolvedTermsAt(double v, const TemperatureTerms& tt, SolvedTerms& last) {
-    if (last.formed) return;
+    if (last.formed || !last.onIsotherm) return;
     last.Z = compressibilityWithTermsOf(tt, g_fluidData.vc / v, last.d, last.t, last.tD);
     last.formed = true;
 }

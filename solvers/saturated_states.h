@@ -22,6 +22,6 @@ double enthalpyOfSolvedWithEntropy(double T, double v, const TemperatureTerms& t
 // (last not formed), forms there what a formed last step leaves (d, t, t'
 // and Z by compressibilityWithTermsOf at delta = vc / v, the values
 // calcSofTV and calcHofTV form at (T, v)), so that its entropy and
-// enthalpy are formed from one evaluation of the state. tt must be formed
-// (an isotherm on the saturation line).
+// enthalpy are formed from one evaluation of the state. Off the saturation
+// line (last.onIsotherm false, tt not formed) it leaves last as it is.
 void formSolvedTermsAt(double v, const TemperatureTerms& tt, SolvedTerms& last);
