@@ -1,10 +1,10 @@
-// Independent divisions, two or four at a time.
+// Independent divisions, two at a time.
 //
 // A set of values each ends in divisions: by an integer divisor, then by Tr
 // a number of times, each continuing the quotient before (x / d / Tr / Tr).
 // The divider takes two divisions at once (one packed SSE2 division of two
-// doubles, each lane rounded exactly as the scalar division; four with
-// AVX), so the divisions of different values are done side by side: lanes
+// doubles, each lane rounded exactly as the scalar division), so the
+// divisions of different values are done side by side: lanes
 // of equal length together, step j of one lane beside step j of the
 // others. Values with the same numerator and divisor differ only in how
 // often they divide by Tr: each continues from the quotient of the one
@@ -183,27 +183,14 @@ constexpr LaneSet lanesOf(const Plan& plan) {
     return set;
 }
 
-// The division instructions a plan takes, `lanes` lanes to an
-// instruction: the longest of each group.
-constexpr int divisionInstructionsOf(const Plan& plan, int lanes = 2) {
+// The division instructions a plan takes, two lanes to an instruction:
+// the longest of each pair.
+constexpr int divisionInstructionsOf(const Plan& plan) {
     const LaneSet set = lanesOf(plan);
     int total = 0;
-    for (int k = 0; k < set.count; k += lanes) total += set.lane[k].length;  // the first is the longest
+    for (int k = 0; k < set.count; k += 2) total += set.lane[k].length;  // the first is the longest
     return total;
 }
-
-// The packed operands: two doubles (SSE2), or four (AVX, where the caller
-// is compiled for it).
-template <int lanes>
-struct LanesOf;
-template <>
-struct LanesOf<2> {
-    using type = DoublePair;
-};
-template <>
-struct LanesOf<4> {
-    using type = double __attribute__((vector_size(32)));
-};
 
 // The divisor of step j of a lane; past its end, 1.0.
 [[gnu::always_inline]] inline double divisorAt(const Lane& lane, int j, double Tr) {
@@ -222,37 +209,22 @@ template <int n, typename F>
     unfoldOver(f, std::make_integer_sequence<int, n>{});
 }
 
-// v = {value(0), value(1), ...}. (The operands are set through a
-// reference: a 32-byte vector passed by value would take the AVX calling
-// convention in code compiled without it.)
-template <typename Lanes, typename F, int... j>
-[[gnu::always_inline]] inline void lanesOfEach(Lanes& v, F& value, std::integer_sequence<int, j...>) {
-    v = Lanes{value(j)...};
-}
-
-template <typename Lanes, typename F>
-[[gnu::always_inline]] inline void fillLanes(Lanes& v, F&& value) {
-    lanesOfEach(v, value, std::make_integer_sequence<int, sizeof(Lanes) / sizeof(double)>{});
-}
-
 // Finishes every value of the plan, whose numerators at(index) names
-// (a double& for each index of the plan): `lanes` lanes of lanesOf(plan)
-// to a division, each value read from its lane after its own steps.
-template <Plan plan, int lanes = 2, typename At>
+// (a double& for each index of the plan): two lanes of lanesOf(plan) to a
+// division, each value read from its lane after its own steps.
+template <Plan plan, typename At>
 [[gnu::always_inline]] inline void divideAsPlanned(At&& at, double Tr) {
-    using Vector = typename LanesOf<lanes>::type;
     static constexpr LaneSet set = lanesOf(plan);
-    unfold<(set.count + lanes - 1) / lanes>([&](auto k) QV_PACKED_UNFOLD {
+    unfold<(set.count + 1) / 2>([&](auto k) QV_PACKED_UNFOLD {
         // Vector lane j holds lane first + j; past the last, 1.0 divided
         // by 1.0.
-        constexpr int first = lanes * k;
+        constexpr int first = 2 * k;
         static constexpr auto laneIn = [](int j) { return first + j < set.count ? set.lane[first + j] : Lane{}; };
-        Vector x, divisor;
-        fillLanes(x, [&](int j) QV_PACKED_UNFOLD { return laneIn(j).numerator >= 0 ? at(laneIn(j).numerator) : 1.0; });
+        auto numeratorOf = [&](int j) QV_PACKED_UNFOLD { return laneIn(j).numerator >= 0 ? at(laneIn(j).numerator) : 1.0; };
+        DoublePair x = {numeratorOf(0), numeratorOf(1)};
         unfold<set.lane[first].length>([&](auto step) QV_PACKED_UNFOLD {
-            fillLanes(divisor, [&](int j) QV_PACKED_UNFOLD { return divisorAt(laneIn(j), step, Tr); });
-            x = x / divisor;
-            unfold<lanes>([&](auto j) QV_PACKED_UNFOLD {
+            x = x / DoublePair{divisorAt(laneIn(0), step, Tr), divisorAt(laneIn(1), step, Tr)};
+            unfold<2>([&](auto j) QV_PACKED_UNFOLD {
                 unfold<laneIn(j).taps>([&](auto t) QV_PACKED_UNFOLD {
                     if constexpr (laneIn(j).tap[t].step == step + 1) at(laneIn(j).tap[t].index) = x[int{j}];
                 });
@@ -262,9 +234,9 @@ template <Plan plan, int lanes = 2, typename At>
 }
 
 // The same on the values out[index].
-template <Plan plan, int lanes = 2>
+template <Plan plan>
 [[gnu::always_inline]] inline void divideAsPlanned(double* __restrict out, double Tr) {
-    divideAsPlanned<plan, lanes>([out](int i) -> double& { return out[i]; }, Tr);
+    divideAsPlanned<plan>([out](int i) -> double& { return out[i]; }, Tr);
 }
 
 }  // namespace packed_divisions

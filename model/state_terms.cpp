@@ -15,13 +15,20 @@
 #include "model/packed_divisions.h"
 #include "model/vector_variants.h"
 
-// The helpers below are unfolded into the code that uses them.
+// The helpers below are unfolded into the code that uses them, and so are
+// the lambdas marked QV_UNFOLD_LAMBDA (a call out of the code compiled for
+// AVX would run the SSE2 encoding).
 #define QV_UNFOLD [[gnu::always_inline]] inline
+#define QV_UNFOLD_LAMBDA __attribute__((always_inline))
 
-// Z, and tTr from t, have variants for processors with AVX, chosen at run
-// time, in the builds that have them (model/vector_variants.h).
+// Z, and tTr from t, have variants compiled for processors with AVX,
+// chosen at run time, in the builds that have them
+// (model/vector_variants.h): the same two-lane operations in their VEX
+// encoding, which spares the register copies of the SSE2 encoding. (Four
+// divisions to an instruction measured slower: the divider takes a
+// four-lane division in the time of two two-lane ones.)
 #if defined(QV_VECTOR_VARIANTS)
-#define QV_AVX_DIVISIONS 1
+#define QV_AVX_VARIANTS 1
 #endif
 
 namespace {
@@ -268,8 +275,8 @@ QV_UNFOLD double seriesSum(const SeriesCoefficients& sc, ValueAt&& valueAt) {
 QV_UNFOLD void exponentialDerivativeTerms(const SeriesCoefficients& sc, const DensityTerms& d, const double* perPower,
                                           double* __restrict out) {
     double sums[kSeriesFactors];
-    forEach<kSeriesFactors>([&](auto s) {
-        sums[s] = seriesSum<s>(sc, [&](auto n) { return perPower[(n - 1) / 2]; });
+    forEach<kSeriesFactors>([&](auto s) QV_UNFOLD_LAMBDA {
+        sums[s] = seriesSum<s>(sc, [&](auto n) QV_UNFOLD_LAMBDA { return perPower[(n - 1) / 2]; });
     });
     forEach<kExponentialTerms>([&](auto e) {
         constexpr ExponentialTerm x = kExponentialTerm[e];
@@ -352,7 +359,8 @@ QV_UNFOLD void densityPowersOf(const SeriesCoefficients& sc, double delta, Densi
     p[0] = 1.0;
     forEach<kDeltaPowers - 1>([&](auto k) { p[k + 1] = p[k] * delta; });
     forEach<kDeltaPowers>([&](auto n) { out.p[n] = p[n]; });
-    forEach<kSeriesFactors>([&](auto s) { out.sigma[s] = seriesSum<s>(sc, [&](auto n) { return p[n]; }); });
+    forEach<kSeriesFactors>(
+        [&](auto s) QV_UNFOLD_LAMBDA { out.sigma[s] = seriesSum<s>(sc, [&](auto n) QV_UNFOLD_LAMBDA { return p[n]; }); });
 }
 
 // The series sums of the exponential elements of t', per series factor: sum a
@@ -364,8 +372,8 @@ QV_UNFOLD void seriesSumsDDeltaOf(const SeriesCoefficients& sc, const double* p,
         constexpr int n = 2 * k + 1;
         perPower[k] = n * p[n - 1] - g2 * p[n + 1];
     });
-    forEach<kSeriesFactors>([&](auto s) {
-        sums[s] = seriesSum<s>(sc, [&](auto n) { return perPower[(n - 1) / 2]; });
+    forEach<kSeriesFactors>([&](auto s) QV_UNFOLD_LAMBDA {
+        sums[s] = seriesSum<s>(sc, [&](auto n) QV_UNFOLD_LAMBDA { return perPower[(n - 1) / 2]; });
     });
 }
 
@@ -387,13 +395,12 @@ const SeriesCoefficients& seriesCoefficients() {
 namespace {
 
 // The values of Tr alone (temperatureTermsOf); for Z alone only those its
-// vectors t and t' read (the rest of out is left as it was). The divisions
-// go `lanes` at a time.
-template <bool compressibilityOnly, int lanes = 2>
+// vectors t and t' read (the rest of out is left as it was).
+template <bool compressibilityOnly>
 QV_UNFOLD void temperatureTermsFor(double Tr, TemperatureTerms& out) {
     out.Tr = Tr;
     out.sqrtTr = std::sqrt(Tr);
-    // The numerators, then their divisions `lanes` at a time.
+    // The numerators, then their divisions two at a time.
     double x[kTemperatureValues];
     x[kInvTr] = 1.0;
     x[kInvTr2] = 1.0;
@@ -405,7 +412,7 @@ QV_UNFOLD void temperatureTermsFor(double Tr, TemperatureTerms& out) {
             temperatureNumerator<compressibilityOnly, ResidualVector::dDelta2, i>(out, noPowers, x);
         }
     });
-    packed_divisions::divideAsPlanned<kTemperaturePlan<compressibilityOnly>, lanes>(x, Tr);
+    packed_divisions::divideAsPlanned<kTemperaturePlan<compressibilityOnly>>(x, Tr);
     if constexpr (!compressibilityOnly) {
         out.invTr = x[kInvTr];
         out.invTr2 = x[kInvTr2];
@@ -621,10 +628,9 @@ inline constexpr Plan kPolynomialPlan = polynomialPlanOf();
 constexpr int kPolynomialPairs = kPolynomialTerms / 2 * 2;
 
 // Z at (tt.Tr, delta) with the values it is formed from into d, t and tD
-// (compressibilityWithTermsOf), the divisions `lanes` at a time. With
-// factorGiven, E is the caller's `factor` (densityFactorOf(delta), formed
+// (compressibilityWithTermsOf). With factorGiven, E is the caller's `factor` (densityFactorOf(delta), formed
 // already) in place of the call to exp that forms the same value.
-template <int lanes = 2, bool factorGiven = false>
+template <bool factorGiven = false>
 QV_UNFOLD double compressibilityFrom(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
                                      double* __restrict tD, double factor = 0) {
     QV_COUNT(residualTerms, 1);
@@ -640,13 +646,13 @@ QV_UNFOLD double compressibilityFrom(const TemperatureTerms& tt, double delta, D
     d.E = E;
     forEach<kEOverTrValues>([&](auto k) { d.eOverTr[kMinExpTrPower + k] = E; });
     forEach<kExponentialTerms>([&](auto e) { t[kPolynomialTerms + e] = d.sigma[kExponentialTerm[e].series] * E; });
-    packed_divisions::divideAsPlanned<kExponentialPlan, lanes>(
+    packed_divisions::divideAsPlanned<kExponentialPlan>(
         [&](int i) -> double& { return i < kEOverTrValues ? d.eOverTr[kMinExpTrPower + i] : t[kPolynomialTerms + i - kEOverTrValues]; },
         Tr);
     // Meanwhile the polynomial elements of t and t', which do not.
     polynomialElements<ResidualVector::value>(tt, d.p, t);
     polynomialElements<ResidualVector::dDelta>(tt, d.p, tD);
-    packed_divisions::divideAsPlanned<kPolynomialPlan, lanes>(
+    packed_divisions::divideAsPlanned<kPolynomialPlan>(
         [&](int i) -> double& { return i < kResidualTerms ? t[i] : tD[i - kResidualTerms]; }, Tr);
     // Z's sum over the polynomial terms, then the exponential elements of t' and
     // the rest of the sum: the products and their order are those of
@@ -658,25 +664,23 @@ QV_UNFOLD double compressibilityFrom(const TemperatureTerms& tt, double delta, D
     return coefficientSumOfPairs<kPolynomialPairs, kResidualTerms>(head, w) + 1.0;
 }
 
-#if defined(QV_AVX_DIVISIONS)
-// compressibilityFrom with four divisions to an instruction, for processors
-// with AVX: each lane of a packed division is rounded as the scalar
-// division and the rest is the same operations in the same order, so every
-// value is the bits of the two-lane code.
+#if defined(QV_AVX_VARIANTS)
+// compressibilityFrom compiled for processors with AVX: the same operations
+// in the same order (no contraction), so the same bits.
 template <bool factorGiven>
-[[gnu::target("avx")]] double compressibilityWithAvxFrom(const TemperatureTerms& tt, double delta, DensityTerms& d,
+[[gnu::target("avx,prefer-vector-width=128")]] double compressibilityWithAvxFrom(const TemperatureTerms& tt, double delta, DensityTerms& d,
                                                          double* __restrict t, double* __restrict tD, double factor) {
-    return compressibilityFrom<4, factorGiven>(tt, delta, d, t, tD, factor);
+    return compressibilityFrom<factorGiven>(tt, delta, d, t, tD, factor);
 }
 #endif
 
 template <bool factorGiven>
 double compressibilityWithTermsFrom(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
                                     double* __restrict tD, double factor) {
-#if defined(QV_AVX_DIVISIONS)
+#if defined(QV_AVX_VARIANTS)
     if (vector_variants::avxRuns()) return compressibilityWithAvxFrom<factorGiven>(tt, delta, d, t, tD, factor);
 #endif
-    return compressibilityFrom<2, factorGiven>(tt, delta, d, t, tD, factor);
+    return compressibilityFrom<factorGiven>(tt, delta, d, t, tD, factor);
 }
 
 }  // namespace
@@ -696,27 +700,27 @@ namespace {
 // Z alone at the isotherm's terms tt: the values it is formed from are this
 // function's own, out of reach of tt (nothing it stores can be one of tt's
 // values), and those nothing reads after Z are not kept.
-template <int lanes, bool factorGiven>
+template <bool factorGiven>
 QV_UNFOLD double compressibilityOfTermsAlone(const TemperatureTerms& tt, double delta, double factor) {
     DensityTerms d;
     double t[kResidualTerms], tD[kResidualTerms];
-    return compressibilityFrom<lanes, factorGiven>(tt, delta, d, t, tD, factor);
+    return compressibilityFrom<factorGiven>(tt, delta, d, t, tD, factor);
 }
 
-#if defined(QV_AVX_DIVISIONS)
+#if defined(QV_AVX_VARIANTS)
 template <bool factorGiven>
-[[gnu::target("avx")]] double compressibilityOfTermsAloneWithAvx(const TemperatureTerms& tt, double delta,
+[[gnu::target("avx,prefer-vector-width=128")]] double compressibilityOfTermsAloneWithAvx(const TemperatureTerms& tt, double delta,
                                                                   double factor) {
-    return compressibilityOfTermsAlone<4, factorGiven>(tt, delta, factor);
+    return compressibilityOfTermsAlone<factorGiven>(tt, delta, factor);
 }
 #endif
 
 template <bool factorGiven>
 double compressibilityOfTermsAloneFrom(const TemperatureTerms& tt, double delta, double factor) {
-#if defined(QV_AVX_DIVISIONS)
+#if defined(QV_AVX_VARIANTS)
     if (vector_variants::avxRuns()) return compressibilityOfTermsAloneWithAvx<factorGiven>(tt, delta, factor);
 #endif
-    return compressibilityOfTermsAlone<2, factorGiven>(tt, delta, factor);
+    return compressibilityOfTermsAlone<factorGiven>(tt, delta, factor);
 }
 
 }  // namespace
@@ -731,7 +735,7 @@ double compressibilityOfTemperatureTermsAndFactor(const TemperatureTerms& tt, do
 
 double compressibilityWithTermsWithoutAvxOf(const TemperatureTerms& tt, double delta, DensityTerms& d,
                                             double* __restrict t, double* __restrict tD) {
-    return compressibilityFrom<2>(tt, delta, d, t, tD);
+    return compressibilityFrom(tt, delta, d, t, tD);
 }
 
 namespace {
@@ -739,31 +743,28 @@ namespace {
 // The values Z is formed from are the function's own: those nothing reads
 // after Z are not kept, and of the values of Tr alone only those of t and
 // t' are formed.
-template <int lanes>
 QV_UNFOLD double compressibilityAlone(double Tr, double delta) {
     TemperatureTerms tt;
-    temperatureTermsFor<true, lanes>(Tr, tt);
+    temperatureTermsFor<true>(Tr, tt);
     DensityTerms d;
     double t[kResidualTerms], tD[kResidualTerms];
-    return compressibilityFrom<lanes>(tt, delta, d, t, tD);
+    return compressibilityFrom(tt, delta, d, t, tD);
 }
 
-#if defined(QV_AVX_DIVISIONS)
-// The same compiled for processors with AVX, four divisions to an
-// instruction: each lane of a packed division is rounded as the scalar
-// division, and the rest of the arithmetic is the same operations in the
-// same order (no contraction), so the bits are those of the SSE2 code.
-[[gnu::target("avx")]] double compressibilityAloneWithAvx(double Tr, double delta) {
-    return compressibilityAlone<4>(Tr, delta);
+#if defined(QV_AVX_VARIANTS)
+// The same compiled for processors with AVX: the same operations in the
+// same order (no contraction), so the bits of the SSE2 code.
+[[gnu::target("avx,prefer-vector-width=128")]] double compressibilityAloneWithAvx(double Tr, double delta) {
+    return compressibilityAlone(Tr, delta);
 }
 #endif
 
 }  // namespace
 
-double compressibilityWithoutAvxOf(double Tr, double delta) { return compressibilityAlone<2>(Tr, delta); }
+double compressibilityWithoutAvxOf(double Tr, double delta) { return compressibilityAlone(Tr, delta); }
 
 double compressibilityOf(double Tr, double delta) {
-#if defined(QV_AVX_DIVISIONS)
+#if defined(QV_AVX_VARIANTS)
     if (vector_variants::avxRuns()) return compressibilityAloneWithAvx(Tr, delta);
 #endif
     return compressibilityWithoutAvxOf(Tr, delta);
@@ -912,7 +913,7 @@ QV_UNFOLD bool scaledExponentialsHold(const DensityTerms& d, const double* t) {
     return (hold[0] & hold[1]) != 0;
 }
 
-template <bool scaled, int lanes>
+template <bool scaled>
 QV_UNFOLD void residualTermsDTrFromTerms(const TemperatureTerms& tt, const DensityTerms& d, const double* t,
                                          double* __restrict out) {
     forEach<kPolynomialTerms>([&](auto i) {
@@ -932,27 +933,25 @@ QV_UNFOLD void residualTermsDTrFromTerms(const TemperatureTerms& tt, const Densi
             out[kPolynomialTerms + e] = -x.trPower * d.sigma[x.series] * E;
         }
     });
-    packed_divisions::divideAsPlanned<scaled ? kDTrScaledPlan : kDTrFromTermsPlan, lanes>(out, tt.Tr);
+    packed_divisions::divideAsPlanned<scaled ? kDTrScaledPlan : kDTrFromTermsPlan>(out, tt.Tr);
 }
 
-// tTr from t, the divisions `lanes` at a time.
-template <int lanes>
+// tTr from t.
 QV_UNFOLD void residualTermsDTrWithTermsIn(const TemperatureTerms& tt, const DensityTerms& d, const double* t,
                                            double* __restrict out) {
     if (scaledExponentialsHold(d, t)) {
-        residualTermsDTrFromTerms<true, lanes>(tt, d, t, out);
+        residualTermsDTrFromTerms<true>(tt, d, t, out);
     } else {
-        residualTermsDTrFromTerms<false, lanes>(tt, d, t, out);
+        residualTermsDTrFromTerms<false>(tt, d, t, out);
     }
 }
 
-#if defined(QV_AVX_DIVISIONS)
-// The same four divisions to an instruction (the scaled plan's 20
-// division instructions become 11): each lane rounded as the scalar
-// division, the rest the same operations in the same order.
-[[gnu::target("avx")]] void residualTermsDTrWithAvx(const TemperatureTerms& tt, const DensityTerms& d,
+#if defined(QV_AVX_VARIANTS)
+// The same compiled for processors with AVX: the same operations in the
+// same order.
+[[gnu::target("avx,prefer-vector-width=128")]] void residualTermsDTrWithAvx(const TemperatureTerms& tt, const DensityTerms& d,
                                                     const double* t, double* __restrict out) {
-    residualTermsDTrWithTermsIn<4>(tt, d, t, out);
+    residualTermsDTrWithTermsIn(tt, d, t, out);
 }
 #endif
 
@@ -961,15 +960,15 @@ QV_UNFOLD void residualTermsDTrWithTermsIn(const TemperatureTerms& tt, const Den
 void residualTermsDTrWithTermsOf(const TemperatureTerms& tt, const DensityTerms& d, const double* t,
                                  double* __restrict out) {
     QV_COUNT(residualTermsDTr, 1);
-#if defined(QV_AVX_DIVISIONS)
+#if defined(QV_AVX_VARIANTS)
     if (vector_variants::avxRuns()) return residualTermsDTrWithAvx(tt, d, t, out);
 #endif
-    residualTermsDTrWithTermsIn<2>(tt, d, t, out);
+    residualTermsDTrWithTermsIn(tt, d, t, out);
 }
 
 void residualTermsDTrWithTermsWithoutAvxOf(const TemperatureTerms& tt, const DensityTerms& d, const double* t,
                                            double* __restrict out) {
-    residualTermsDTrWithTermsIn<2>(tt, d, t, out);
+    residualTermsDTrWithTermsIn(tt, d, t, out);
 }
 
 double residualDotOf(const double* x) {

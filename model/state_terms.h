@@ -77,9 +77,9 @@ void residualTermsDTrOf(const TemperatureTerms& tt, const DensityTerms& d, doubl
 
 // tTr as residualTermsDTrOf forms it, from t = residualTermsOf(tt, d)
 // already formed: elements that continue one of t's chains continue it.
-// On x86-64 builds, where the processor has AVX, its divisions go four to
-// an instruction; the second form always takes two (for the tests that
-// compare the two).
+// In the builds with vector variants, where the processor has AVX, it runs
+// compiled for AVX; the second form is always the SSE2 code (for the
+// tests that compare the two).
 void residualTermsDTrWithTermsOf(const TemperatureTerms& tt, const DensityTerms& d, const double t[kResidualTerms],
                                  double out[kResidualTerms]);
 void residualTermsDTrWithTermsWithoutAvxOf(const TemperatureTerms& tt, const DensityTerms& d,
@@ -97,16 +97,16 @@ double compressibilityOfTerms(double delta, const double t[kResidualTerms], cons
 // (residualTermsDDeltaOf) it is formed from, each the same bits as there.
 // The work is ordered for the processor: the values that wait for E after
 // exp is called, then those that do not, and Z's sum over the polynomial
-// terms before the exponential ones arrive. On x86-64 ELF builds, where the
-// processor has AVX, its divisions go four to an instruction.
+// terms before the exponential ones arrive. In the builds with vector
+// variants, where the processor has AVX, it runs compiled for AVX.
 double compressibilityWithTermsOf(const TemperatureTerms& tt, double delta, DensityTerms& d,
                                   double t[kResidualTerms], double tD[kResidualTerms]);
 // The same with E = densityFactorOf(delta) formed already by the caller
 // (the same bits as densityTermsWithFactorOf and the vectors after it).
 double compressibilityWithTermsAndFactorOf(const TemperatureTerms& tt, double delta, double E, DensityTerms& d,
                                            double t[kResidualTerms], double tD[kResidualTerms]);
-// compressibilityWithTermsOf with its divisions two to an instruction
-// (where the processor has AVX, the function above takes four), for the
+// compressibilityWithTermsOf as the SSE2 code forms it (where the
+// processor has AVX, the function above runs compiled for AVX), for the
 // tests that compare the two.
 double compressibilityWithTermsWithoutAvxOf(const TemperatureTerms& tt, double delta, DensityTerms& d,
                                             double t[kResidualTerms], double tD[kResidualTerms]);
@@ -120,10 +120,10 @@ double compressibilityOfTemperatureTerms(const TemperatureTerms& tt, double delt
 double compressibilityOfTemperatureTermsAndFactor(const TemperatureTerms& tt, double delta, double E);
 
 // Z = compressibilityWithTermsOf at (Tr, delta), bit for bit, forming only
-// what Z reads (temperatureTermsOf's values of t and t', not the rest). On
-// x86-64 ELF builds, where the processor has AVX, its divisions go four
-// to an instruction; elsewhere two, as compressibilityWithoutAvxOf forms
-// it (which the tests compare it with).
+// what Z reads (temperatureTermsOf's values of t and t', not the rest). In
+// the builds with vector variants, where the processor has AVX, it runs
+// compiled for AVX; elsewhere as compressibilityWithoutAvxOf forms it
+// (which the tests compare it with).
 double compressibilityOf(double Tr, double delta);
 double compressibilityWithoutAvxOf(double Tr, double delta);
 

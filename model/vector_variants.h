@@ -7,15 +7,13 @@
 // (the tests run both).
 #pragma once
 
-// The builds that have the variants: x86-64 ELF, where the stack keeps the
-// 32-byte alignment of four-lane operands, and 64-bit Windows, where GCC
-// may move them to and from slots that are only 16-byte aligned and the
-// assembler encodes every aligned vector move as the unaligned one
+// The builds that have the variants: x86-64 ELF, and 64-bit Windows, where
+// the assembler encodes every aligned vector move as the unaligned one
 // (QUORVEX_UNALIGNED_VECTOR_MOVES, set by the build with
 // -Wa,-muse-unaligned-vector-move; the VEX forms of the other instructions
-// never require an aligned memory operand). The 32-bit build has none: GCC
-// realigns its stack for them, but they were slower there
-// (bench/README.md).
+// never require an aligned memory operand), so that no operand the code
+// compiled for AVX moves can fault on its alignment. The 32-bit build has
+// none: they were slower there (bench/README.md).
 #if defined(__x86_64__) && (defined(__ELF__) || defined(QUORVEX_UNALIGNED_VECTOR_MOVES))
 #define QV_VECTOR_VARIANTS 1
 #endif

@@ -9,8 +9,8 @@ movapd, movdqa and their VEX and non-temporal forms); that in the .xll
 every such move with a 32-byte operand is to or from the stack of a
 function that first aligns its stack pointer to 32 bytes (64-bit Windows
 code cannot, and has none; clang's 32-bit code does); and that the variants
-are there at all (four-lane divisions, fused multiply-adds), so that the
-check looks at the code it means.
+are there at all (divisions in the VEX encoding, fused multiply-adds), so
+that the check looks at the code it means.
 
   unaligned_vector_moves.py OBJDUMP CORE_LIBRARY XLL"""
 import re
@@ -38,11 +38,11 @@ def instructions(objdump, path):
 def main(argv):
     objdump, core, xll = argv[1:4]
     bad = []
-    four_lane_divisions = fused = 0
+    vex_divisions = fused = 0
     for _, mnemonic, operands, line in instructions(objdump, core):
         if ALIGNED_MOVE.match(mnemonic) and "(" in operands:
             bad.append("core: " + line)
-        four_lane_divisions += mnemonic == "vdivpd" and "%ymm" in operands
+        vex_divisions += mnemonic == "vdivpd"
         fused += mnemonic.startswith("vfnmadd")
     aligned_functions = set()
     for function, mnemonic, operands, line in instructions(objdump, xll):
@@ -53,9 +53,9 @@ def main(argv):
                 bad.append("xll: %s: %s" % (function, line))
     for b in bad[:20]:
         print("aligned vector move with a memory operand, " + b)
-    print("%d aligned vector moves with a memory operand; %d four-lane divisions, %d fused multiply-adds in the core"
-          % (len(bad), four_lane_divisions, fused))
-    if four_lane_divisions == 0 or fused == 0:
+    print("%d aligned vector moves with a memory operand; %d VEX divisions, %d fused multiply-adds in the core"
+          % (len(bad), vex_divisions, fused))
+    if vex_divisions == 0 or fused == 0:
         print("no AVX or FMA variant in the core: not the build expected")
         return 1
     return 1 if bad else 0

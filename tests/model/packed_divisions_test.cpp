@@ -1,5 +1,6 @@
-// The packed divisions: every value of a plan, formed two (SSE2) or four
-// (AVX) at a time and continued from other values' quotients, has the bits
+// The packed divisions: every value of a plan, formed two at a time (in the
+// SSE2 and in the AVX encoding) and continued from other values' quotients,
+// has the bits
 // of its own scalar chain x / d / Tr / ... / Tr, whatever the operands
 // (subnormal, infinite, NaN, signed zeros); and the plan groups and
 // continues as it says.
@@ -44,12 +45,12 @@ double scalarChain(double x, const Pending& p, double Tr) {
     return x;
 }
 
-void divideTwoAtATime(double* x, double Tr) { packed_divisions::divideAsPlanned<kPlan, 2>(x, Tr); }
+void divideTwoAtATime(double* x, double Tr) { packed_divisions::divideAsPlanned<kPlan>(x, Tr); }
 
 #if defined(__x86_64__) && defined(__ELF__)
 #define QV_TEST_AVX 1
-[[gnu::target("avx")]] void divideFourAtATime(double* x, double Tr) {
-    packed_divisions::divideAsPlanned<kPlan, 4>(x, Tr);
+[[gnu::target("avx")]] void divideTwoAtATimeWithAvx(double* x, double Tr) {
+    packed_divisions::divideAsPlanned<kPlan>(x, Tr);
 }
 #endif
 
@@ -93,10 +94,10 @@ int differencesAtOddOperands(Divide divide) {
     return differences;
 }
 
-// The four-lane form where the processor (and the build) has AVX.
-Divide fourLanesOrSkip() {
+// The form compiled for AVX where the processor (and the build) has it.
+Divide compiledForAvxOrSkip() {
 #if defined(QV_TEST_AVX)
-    if (__builtin_cpu_supports("avx")) return divideFourAtATime;
+    if (__builtin_cpu_supports("avx")) return divideTwoAtATimeWithAvx;
 #endif
     return nullptr;
 }
@@ -107,11 +108,11 @@ TEST(PackedDivisions, EachLaneIsItsScalarChainAtZerosAndNonFiniteOperands) {
     EXPECT_EQ(differencesAtOddOperands(divideTwoAtATime), 0);
 }
 
-TEST(PackedDivisions, EachOfFourLanesIsItsScalarChain) {
-    const Divide four = fourLanesOrSkip();
-    if (!four) GTEST_SKIP() << "no AVX on this processor or build";
-    EXPECT_EQ(differencesAtRandomOperands(four), 0);
-    EXPECT_EQ(differencesAtOddOperands(four), 0);
+TEST(PackedDivisions, EachLaneCompiledForAvxIsItsScalarChain) {
+    const Divide withAvx = compiledForAvxOrSkip();
+    if (!withAvx) GTEST_SKIP() << "no AVX on this processor or build";
+    EXPECT_EQ(differencesAtRandomOperands(withAvx), 0);
+    EXPECT_EQ(differencesAtOddOperands(withAvx), 0);
 }
 
 // Continuations from the nearest value, copies for equal chains, and the
@@ -119,7 +120,7 @@ TEST(PackedDivisions, EachOfFourLanesIsItsScalarChain) {
 // its own chain). A value continued goes on in its source's lane: 0, 3, 1
 // and 2 in one lane of 5 steps (read after 2, 2, 3 and 5). In 9
 // instructions of two lanes: that lane beside 7 (5), 4 beside 5 (3), 6
-// (1); in 6 of four: 0, 7, 4 and 5 (5), 6 (1).
+// (1).
 TEST(PackedDivisions, PlanContinuesFromTheNearestQuotientAndPairsChains) {
     auto planned = [](int index) {
         for (int k = 0; k < kPlan.count; ++k)
@@ -147,7 +148,6 @@ TEST(PackedDivisions, PlanContinuesFromTheNearestQuotientAndPairsChains) {
         EXPECT_EQ(longest.tap[t].step, read[t].step);
     }
     EXPECT_EQ(packed_divisions::divisionInstructionsOf(kPlan), 9);
-    EXPECT_EQ(packed_divisions::divisionInstructionsOf(kPlan, 4), 6);
 }
 
 }  // namespace
