@@ -220,7 +220,9 @@ template <Plan plan, typename At>
         // by 1.0.
         constexpr int first = 2 * k;
         static constexpr auto laneIn = [](int j) { return first + j < set.count ? set.lane[first + j] : Lane{}; };
-        auto numeratorOf = [&](int j) QV_PACKED_UNFOLD { return laneIn(j).numerator >= 0 ? at(laneIn(j).numerator) : 1.0; };
+        auto numeratorOf = [&](int j) QV_PACKED_UNFOLD {
+            return laneIn(j).numerator >= 0 ? at(laneIn(j).numerator) : 1.0;
+        };
         DoublePair x = {numeratorOf(0), numeratorOf(1)};
         unfold<set.lane[first].length>([&](auto step) QV_PACKED_UNFOLD {
             x = x / DoublePair{divisorAt(laneIn(0), step, Tr), divisorAt(laneIn(1), step, Tr)};

@@ -26,9 +26,13 @@
 // (model/vector_variants.h): the same two-lane operations in their VEX
 // encoding, which spares the register copies of the SSE2 encoding. (Four
 // divisions to an instruction measured slower: the divider takes a
-// four-lane division in the time of two two-lane ones.)
+// four-lane division in the time of two two-lane ones.) They keep to
+// 128-bit vectors: a 256-bit register that the vectoriser leaves with its
+// upper half set makes the SSE2 code called from them (exp) several times
+// slower.
 #if defined(QV_VECTOR_VARIANTS)
 #define QV_AVX_VARIANTS 1
+#define QV_AVX_TARGET gnu::target("avx,prefer-vector-width=128")
 #endif
 
 namespace {
@@ -359,8 +363,9 @@ QV_UNFOLD void densityPowersOf(const SeriesCoefficients& sc, double delta, Densi
     p[0] = 1.0;
     forEach<kDeltaPowers - 1>([&](auto k) { p[k + 1] = p[k] * delta; });
     forEach<kDeltaPowers>([&](auto n) { out.p[n] = p[n]; });
-    forEach<kSeriesFactors>(
-        [&](auto s) QV_UNFOLD_LAMBDA { out.sigma[s] = seriesSum<s>(sc, [&](auto n) QV_UNFOLD_LAMBDA { return p[n]; }); });
+    forEach<kSeriesFactors>([&](auto s) QV_UNFOLD_LAMBDA {
+        out.sigma[s] = seriesSum<s>(sc, [&](auto n) QV_UNFOLD_LAMBDA { return p[n]; });
+    });
 }
 
 // The series sums of the exponential elements of t', per series factor: sum a
@@ -628,8 +633,9 @@ inline constexpr Plan kPolynomialPlan = polynomialPlanOf();
 constexpr int kPolynomialPairs = kPolynomialTerms / 2 * 2;
 
 // Z at (tt.Tr, delta) with the values it is formed from into d, t and tD
-// (compressibilityWithTermsOf). With factorGiven, E is the caller's `factor` (densityFactorOf(delta), formed
-// already) in place of the call to exp that forms the same value.
+// (compressibilityWithTermsOf). With factorGiven, E is the caller's
+// `factor` (densityFactorOf(delta), formed already) in place of the call to
+// exp that forms the same value.
 template <bool factorGiven = false>
 QV_UNFOLD double compressibilityFrom(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
                                      double* __restrict tD, double factor = 0) {
@@ -668,8 +674,8 @@ QV_UNFOLD double compressibilityFrom(const TemperatureTerms& tt, double delta, D
 // compressibilityFrom compiled for processors with AVX: the same operations
 // in the same order (no contraction), so the same bits.
 template <bool factorGiven>
-[[gnu::target("avx,prefer-vector-width=128")]] double compressibilityWithAvxFrom(const TemperatureTerms& tt, double delta, DensityTerms& d,
-                                                         double* __restrict t, double* __restrict tD, double factor) {
+[[QV_AVX_TARGET]] double compressibilityWithAvxFrom(const TemperatureTerms& tt, double delta, DensityTerms& d,
+                                                    double* __restrict t, double* __restrict tD, double factor) {
     return compressibilityFrom<factorGiven>(tt, delta, d, t, tD, factor);
 }
 #endif
@@ -709,8 +715,8 @@ QV_UNFOLD double compressibilityOfTermsAlone(const TemperatureTerms& tt, double 
 
 #if defined(QV_AVX_VARIANTS)
 template <bool factorGiven>
-[[gnu::target("avx,prefer-vector-width=128")]] double compressibilityOfTermsAloneWithAvx(const TemperatureTerms& tt, double delta,
-                                                                  double factor) {
+[[QV_AVX_TARGET]] double compressibilityOfTermsAloneWithAvx(const TemperatureTerms& tt, double delta,
+                                                             double factor) {
     return compressibilityOfTermsAlone<factorGiven>(tt, delta, factor);
 }
 #endif
@@ -754,7 +760,7 @@ QV_UNFOLD double compressibilityAlone(double Tr, double delta) {
 #if defined(QV_AVX_VARIANTS)
 // The same compiled for processors with AVX: the same operations in the
 // same order (no contraction), so the bits of the SSE2 code.
-[[gnu::target("avx,prefer-vector-width=128")]] double compressibilityAloneWithAvx(double Tr, double delta) {
+[[QV_AVX_TARGET]] double compressibilityAloneWithAvx(double Tr, double delta) {
     return compressibilityAlone(Tr, delta);
 }
 #endif
@@ -949,8 +955,8 @@ QV_UNFOLD void residualTermsDTrWithTermsIn(const TemperatureTerms& tt, const Den
 #if defined(QV_AVX_VARIANTS)
 // The same compiled for processors with AVX: the same operations in the
 // same order.
-[[gnu::target("avx,prefer-vector-width=128")]] void residualTermsDTrWithAvx(const TemperatureTerms& tt, const DensityTerms& d,
-                                                    const double* t, double* __restrict out) {
+[[QV_AVX_TARGET]] void residualTermsDTrWithAvx(const TemperatureTerms& tt, const DensityTerms& d, const double* t,
+                                               double* __restrict out) {
     residualTermsDTrWithTermsIn(tt, d, t, out);
 }
 #endif

@@ -8,30 +8,18 @@ register, and that the variants are there at all (divisions in the VEX
 encoding), so that the check looks at the code it means.
 
   no_wide_vectors.py OBJDUMP CORE_LIBRARY"""
-import re
-import subprocess
 import sys
 
-INSTRUCTION = re.compile(r"^\s*[0-9a-f]+:\t[0-9a-f ]+\t(\S+)\s*(.*)$")
-FUNCTION = re.compile(r"^[0-9a-f]+ <(.*)>:$")
+from unaligned_vector_moves import instructions
 
 
 def main(argv):
     objdump, core = argv[1:3]
-    out = subprocess.run([objdump, "-d", core], check=True, capture_output=True, text=True).stdout
-    function = None
     wide = []
     vex_divisions = 0
-    for line in out.splitlines():
-        f = FUNCTION.match(line)
-        if f:
-            function = f.group(1)
-        m = INSTRUCTION.match(line)
-        if not m:
-            continue
-        mnemonic, operands = m.group(1), m.group(2)
+    for function, mnemonic, operands, line in instructions(objdump, core):
         if "%ymm" in operands:
-            wide.append("%s: %s" % (function, line.strip()))
+            wide.append("%s: %s" % (function, line))
         vex_divisions += mnemonic == "vdivpd"
     for w in wide[:20]:
         print("256-bit register in " + w)
