@@ -7,14 +7,14 @@
 // (the tests run both).
 #pragma once
 
-// The builds that have the variants: x86-64 ELF, and 64-bit Windows, where
-// the assembler encodes every aligned vector move as the unaligned one
-// (QUORVEX_UNALIGNED_VECTOR_MOVES, set by the build with
+// The builds that have the variants: x86-64 ELF, and the Windows builds,
+// where the assembler encodes every aligned vector move as the unaligned
+// one (QUORVEX_UNALIGNED_VECTOR_MOVES, set by the build with
 // -Wa,-muse-unaligned-vector-move; the VEX forms of the other instructions
 // never require an aligned memory operand), so that no operand the code
-// compiled for AVX moves can fault on its alignment. The 32-bit build has
-// none: they were slower there (bench/README.md).
-#if defined(__x86_64__) && (defined(__ELF__) || defined(QUORVEX_UNALIGNED_VECTOR_MOVES))
+// compiled for AVX moves can fault on its alignment, on a stack that
+// Windows keeps aligned to 16 bytes (64-bit) or only to 4 (32-bit).
+#if (defined(__x86_64__) && defined(__ELF__)) || defined(QUORVEX_UNALIGNED_VECTOR_MOVES)
 #define QV_VECTOR_VARIANTS 1
 #endif
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""The AVX and FMA variants of the 64-bit Windows build cannot fault on
-alignment: GCC may place 32-byte vector operands in stack slots that are
-only 16-byte aligned, so our C++ code is assembled with every aligned vector
-move encoded as the unaligned one (-Wa,-muse-unaligned-vector-move; VEX
-arithmetic never requires an aligned memory operand). Checks that the
+"""The AVX and FMA variants of the Windows builds cannot fault on
+alignment: GCC may place vector operands in stack slots that are not
+aligned to their size (Windows keeps 16 bytes on 64 bits, 4 on 32), so our
+C++ code is assembled with every aligned vector move encoded as the
+unaligned one (-Wa,-muse-unaligned-vector-move; VEX arithmetic never
+requires an aligned memory operand). Checks that the
 computing core holds no aligned vector move with a memory operand (movaps,
 movapd, movdqa and their VEX and non-temporal forms); that in the .xll
 every such move with a 32-byte operand is to or from the stack of a
