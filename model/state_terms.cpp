@@ -32,7 +32,13 @@
 // slower.
 #if defined(QV_VECTOR_VARIANTS)
 #define QV_AVX_VARIANTS 1
+#if defined(__clang__)
+// (clang, which builds the fuzzing harnesses, takes no vector width in the
+// attribute.)
+#define QV_AVX_TARGET gnu::target("avx")
+#else
 #define QV_AVX_TARGET gnu::target("avx,prefer-vector-width=128")
+#endif
 #endif
 
 namespace {
