@@ -31,7 +31,6 @@
 // upper half set makes the SSE2 code called from them (exp) several times
 // slower.
 #if defined(QV_VECTOR_VARIANTS)
-#define QV_AVX_VARIANTS 1
 #if defined(__clang__)
 // (clang, which builds the fuzzing harnesses, takes no vector width in the
 // attribute.)
@@ -676,7 +675,7 @@ QV_UNFOLD double compressibilityFrom(const TemperatureTerms& tt, double delta, D
     return coefficientSumOfPairs<kPolynomialPairs, kResidualTerms>(head, w) + 1.0;
 }
 
-#if defined(QV_AVX_VARIANTS)
+#if defined(QV_VECTOR_VARIANTS)
 // compressibilityFrom compiled for processors with AVX: the same operations
 // in the same order (no contraction), so the same bits.
 template <bool factorGiven>
@@ -689,7 +688,7 @@ template <bool factorGiven>
 template <bool factorGiven>
 double compressibilityWithTermsFrom(const TemperatureTerms& tt, double delta, DensityTerms& d, double* __restrict t,
                                     double* __restrict tD, double factor) {
-#if defined(QV_AVX_VARIANTS)
+#if defined(QV_VECTOR_VARIANTS)
     if (vector_variants::avxRuns()) return compressibilityWithAvxFrom<factorGiven>(tt, delta, d, t, tD, factor);
 #endif
     return compressibilityFrom<factorGiven>(tt, delta, d, t, tD, factor);
@@ -719,7 +718,7 @@ QV_UNFOLD double compressibilityOfTermsAlone(const TemperatureTerms& tt, double 
     return compressibilityFrom<factorGiven>(tt, delta, d, t, tD, factor);
 }
 
-#if defined(QV_AVX_VARIANTS)
+#if defined(QV_VECTOR_VARIANTS)
 template <bool factorGiven>
 [[QV_AVX_TARGET]] double compressibilityOfTermsAloneWithAvx(const TemperatureTerms& tt, double delta,
                                                              double factor) {
@@ -729,7 +728,7 @@ template <bool factorGiven>
 
 template <bool factorGiven>
 double compressibilityOfTermsAloneFrom(const TemperatureTerms& tt, double delta, double factor) {
-#if defined(QV_AVX_VARIANTS)
+#if defined(QV_VECTOR_VARIANTS)
     if (vector_variants::avxRuns()) return compressibilityOfTermsAloneWithAvx<factorGiven>(tt, delta, factor);
 #endif
     return compressibilityOfTermsAlone<factorGiven>(tt, delta, factor);
@@ -763,7 +762,7 @@ QV_UNFOLD double compressibilityAlone(double Tr, double delta) {
     return compressibilityFrom(tt, delta, d, t, tD);
 }
 
-#if defined(QV_AVX_VARIANTS)
+#if defined(QV_VECTOR_VARIANTS)
 // The same compiled for processors with AVX: the same operations in the
 // same order (no contraction), so the bits of the SSE2 code.
 [[QV_AVX_TARGET]] double compressibilityAloneWithAvx(double Tr, double delta) {
@@ -776,7 +775,7 @@ QV_UNFOLD double compressibilityAlone(double Tr, double delta) {
 double compressibilityWithoutAvxOf(double Tr, double delta) { return compressibilityAlone(Tr, delta); }
 
 double compressibilityOf(double Tr, double delta) {
-#if defined(QV_AVX_VARIANTS)
+#if defined(QV_VECTOR_VARIANTS)
     if (vector_variants::avxRuns()) return compressibilityAloneWithAvx(Tr, delta);
 #endif
     return compressibilityWithoutAvxOf(Tr, delta);
@@ -958,7 +957,7 @@ QV_UNFOLD void residualTermsDTrWithTermsIn(const TemperatureTerms& tt, const Den
     }
 }
 
-#if defined(QV_AVX_VARIANTS)
+#if defined(QV_VECTOR_VARIANTS)
 // The same compiled for processors with AVX: the same operations in the
 // same order.
 [[QV_AVX_TARGET]] void residualTermsDTrWithAvx(const TemperatureTerms& tt, const DensityTerms& d, const double* t,
@@ -972,7 +971,7 @@ QV_UNFOLD void residualTermsDTrWithTermsIn(const TemperatureTerms& tt, const Den
 void residualTermsDTrWithTermsOf(const TemperatureTerms& tt, const DensityTerms& d, const double* t,
                                  double* __restrict out) {
     QV_COUNT(residualTermsDTr, 1);
-#if defined(QV_AVX_VARIANTS)
+#if defined(QV_VECTOR_VARIANTS)
     if (vector_variants::avxRuns()) return residualTermsDTrWithAvx(tt, d, t, out);
 #endif
     residualTermsDTrWithTermsIn(tt, d, t, out);
